@@ -1,0 +1,65 @@
+#include "app/application.h"
+
+#include "numbers/decimalseparator.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QStyleFactory>
+
+#include <clocale>
+
+namespace {
+
+// The layout names the fonts of the original desktop; these are the installed
+// faces of about the same size and shape that stand in for them.
+void registerFontSubstitutes()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
+}
+
+class ApplicationFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ToolTip:
+        case QEvent::WhatsThis:
+            return true; // hints belong in the status bar only
+        case QEvent::LocaleChange:
+            if (watched == qApp)
+                readDecimalSeparatorFromSystem();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void setUpApplication(QApplication &app)
+{
+    // Qt adopts the environment's locale for the C library; our conversions
+    // do their own locale handling, and nothing else may see a decimal comma.
+    std::setlocale(LC_NUMERIC, "C");
+
+    QApplication::setApplicationName(QStringLiteral("Jezdomat"));
+    QApplication::setOrganizationName(QStringLiteral("Jezdomat"));
+    QApplication::setApplicationVersion(QStringLiteral("1.5.0.0"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    registerFontSubstitutes();
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+
+    readDecimalSeparatorFromSystem();
+    app.installEventFilter(new ApplicationFilter(&app));
+}

@@ -1,0 +1,6 @@
+#include "app/furtherpanel.h"
+
+FurtherPanel::FurtherPanel(QWidget *parent)
+    : QGroupBox(parent)
+{
+}

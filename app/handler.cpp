@@ -1,0 +1,21 @@
+#include "app/handler.h"
+
+#include "app/boxes.h"
+#include "numbers/faults.h"
+
+#include <QString>
+
+#include <exception>
+
+void runHandler(QWidget *owner, const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const Fault &fault) {
+        Boxes::failure(owner, fault.message());
+    } catch (const std::exception &other) {
+        Boxes::failure(owner, QString::fromLocal8Bit(other.what()));
+    } catch (...) {
+        Boxes::failure(owner, QStringLiteral("Unknown failure"));
+    }
+}

@@ -1,0 +1,65 @@
+#include "app/thlavni.h"
+
+#include "app/accesskeys.h"
+#include "app/hintline.h"
+#include "ui_thlavni.h"
+
+#include <QLayout>
+#include <QScreen>
+
+THlavni::THlavni(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , ui(std::make_unique<Ui::THlavni>())
+{
+    ui->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/icon/jezdomat.ico")));
+
+    // The order in which the switching handlers visit the panels.
+    m_panels = {ui->Group_Naklady, ui->Group_Dalsi, ui->Group_Info, ui->Group_Mapa,
+                ui->Group_Prog};
+
+    assignAccessKeys(ui->HlavniMenu->actions());
+    connect(ui->HM1, &QAction::triggered, this, &THlavni::HM1Click);
+    connect(ui->HM2, &QAction::triggered, this, &THlavni::HM2Click);
+    connect(ui->HM3, &QAction::triggered, this, &THlavni::HM3Click);
+    connect(ui->HM4, &QAction::triggered, this, &THlavni::HM4Click);
+    connect(ui->HM5, &QAction::triggered, this, &THlavni::HM5Click);
+
+    m_hintLine = new HintLine(ui->Status, this);
+
+    // Fixed size: the client area below the menu bar is 530 x 302.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+THlavni::~THlavni() = default;
+
+void THlavni::showCentred()
+{
+    adjustSize();
+    if (const QScreen *desktop = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(desktop->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+}
+
+QStatusBar *THlavni::statusLine() const
+{
+    return ui->Status;
+}
+
+void THlavni::HM1Click() { switchPanel(ui->Group_Naklady); }
+void THlavni::HM2Click() { switchPanel(ui->Group_Dalsi); }
+void THlavni::HM3Click() { switchPanel(ui->Group_Info); }
+void THlavni::HM4Click() { switchPanel(ui->Group_Prog); }
+void THlavni::HM5Click() { switchPanel(ui->Group_Mapa); }
+
+// Every other panel is hidden and the chosen one is inverted, visiting the
+// panels in their fixed order.
+void THlavni::switchPanel(QGroupBox *panel)
+{
+    for (QGroupBox *each : m_panels)
+        each->setVisible(each == panel ? !panel->isVisible() : false);
+}

@@ -1,0 +1,6 @@
+#include "app/trippanel.h"
+
+TripPanel::TripPanel(QWidget *parent)
+    : QGroupBox(parent)
+{
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "numbers/textfield.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+// A label or an edit box seen by a calculator as a text field.
+class LabelField : public TextField
+{
+public:
+    explicit LabelField(QLabel *label) : m_label(label) {}
+    QString text() const override { return m_label->text(); }
+    void setText(const QString &text) override { m_label->setText(text); }
+
+private:
+    QLabel *m_label;
+};
+
+class EditField : public TextField
+{
+public:
+    explicit EditField(QLineEdit *edit) : m_edit(edit) {}
+    QString text() const override { return m_edit->text(); }
+    void setText(const QString &text) override { m_edit->setText(text); }
+
+private:
+    QLineEdit *m_edit;
+};

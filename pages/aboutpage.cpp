@@ -1,0 +1,6 @@
+#include "pages/aboutpage.h"
+
+AboutPage::AboutPage(QWidget *parent)
+    : QGroupBox(parent)
+{
+}

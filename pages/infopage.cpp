@@ -1,0 +1,6 @@
+#include "pages/infopage.h"
+
+InfoPage::InfoPage(QWidget *parent)
+    : QGroupBox(parent)
+{
+}

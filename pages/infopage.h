@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QGroupBox>
+
+class InfoPage : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    explicit InfoPage(QWidget *parent = nullptr);
+};

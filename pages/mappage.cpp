@@ -1,0 +1,6 @@
+#include "pages/mappage.h"
+
+MapPage::MapPage(QWidget *parent)
+    : QGroupBox(parent)
+{
+}

@@ -1,0 +1,233 @@
+#include "app/accesskeys.h"
+#include "app/application.h"
+#include "app/hintline.h"
+#include "app/thlavni.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolTip>
+
+class TstMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    const QStringList panelNames{"Group_Naklady", "Group_Dalsi", "Group_Info", "Group_Mapa",
+                                 "Group_Prog"};
+
+    QStringList visiblePanels(const THlavni &w) const
+    {
+        QStringList shown;
+        for (const QString &name : panelNames)
+            if (w.findChild<QGroupBox *>(name)->isVisible())
+                shown << name;
+        return shown;
+    }
+
+private slots:
+    void windowFrame()
+    {
+        THlavni w;
+        w.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.objectName(), QStringLiteral("Hlavni"));
+        QCOMPARE(w.windowTitle(), QStringLiteral(" Jezdomat"));
+        QCOMPARE(w.centralWidget()->size(), QSize(530, 302));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(visiblePanels(w).isEmpty());
+
+        for (const QString &name : panelNames) {
+            auto *panel = w.findChild<QGroupBox *>(name);
+            QVERIFY2(panel, qPrintable(name));
+            QCOMPARE(panel->geometry(), QRect(5, 0, 521, 281));
+            QVERIFY(panel->title().isEmpty());
+        }
+        QCOMPARE(w.statusLine()->objectName(), QStringLiteral("Status"));
+        QCOMPARE(w.statusLine()->geometry(), QRect(5, 283, 521, 17));
+        QVERIFY(w.statusLine()->currentMessage().isEmpty());
+
+        // Later siblings lie on top: the panels in creation order, then the status bar.
+        QStringList stacking;
+        for (QObject *child : w.centralWidget()->children())
+            if (child->isWidgetType())
+                stacking << child->objectName();
+        QCOMPARE(stacking, panelNames + QStringList{"Status"});
+    }
+
+    void menuItems()
+    {
+        THlavni w;
+        auto *bar = w.findChild<QMenuBar *>("HlavniMenu");
+        QVERIFY(bar);
+        QStringList names, texts;
+        for (QAction *a : bar->actions()) {
+            names << a->objectName();
+            texts << a->text();
+            QVERIFY(!a->menu());
+        }
+        QCOMPARE(names, (QStringList{"HM1", "HM2", "HM3", "HM5", "HM4"}));
+        QCOMPARE(texts, (QStringList{"&Náklady na Cestu", "&Další výpočty", "&Informace", "&Mapa",
+                                     "&O programu"}));
+    }
+
+    void accessKeyRule_data()
+    {
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("first letters") << QStringList{"Abc", "Def"} << QStringList{"&Abc", "&Def"};
+        QTest::newRow("taken letter moves on")
+            << QStringList{"Abc", "abd"} << QStringList{"&Abc", "a&bd"};
+        QTest::newRow("case-blind")
+            << QStringList{"Mapa", "mapa"} << QStringList{"&Mapa", "m&apa"};
+        QTest::newRow("non-ASCII letters are skipped")
+            << QStringList{"Čas"} << QStringList{"Č&as"};
+        QTest::newRow("digits count, blanks do not")
+            << QStringList{" 1 x", "1 y"} << QStringList{" &1 x", "1 &y"};
+        QTest::newRow("no key left") << QStringList{"a", "A"} << QStringList{"&a", "A"};
+    }
+
+    void accessKeyRule()
+    {
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, expected);
+        QCOMPARE(withAccessKeys(captions), expected);
+    }
+
+    void panelSwitching_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("one item") << QStringList{"HM1"} << QStringList{"Group_Naklady"};
+        QTest::newRow("same item twice") << QStringList{"HM1", "HM1"} << QStringList{};
+        QTest::newRow("another item") << QStringList{"HM1", "HM5"} << QStringList{"Group_Mapa"};
+        QTest::newRow("then again") << QStringList{"HM1", "HM5", "HM5"} << QStringList{};
+        QTest::newRow("every item")
+            << QStringList{"HM2", "HM3", "HM4"} << QStringList{"Group_Prog"};
+    }
+
+    void panelSwitching()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QStringList, shown);
+        THlavni w;
+        w.show();
+        for (const QString &item : clicks)
+            w.findChild<QAction *>(item)->trigger();
+        QCOMPARE(visiblePanels(w), shown);
+    }
+
+    void altKeysRunTheItems_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("Alt+N") << int(Qt::Key_N) << "Group_Naklady";
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << "Group_Dalsi";
+        QTest::newRow("Alt+I") << int(Qt::Key_I) << "Group_Info";
+        QTest::newRow("Alt+M") << int(Qt::Key_M) << "Group_Mapa";
+        QTest::newRow("Alt+O") << int(Qt::Key_O) << "Group_Prog";
+    }
+
+    void altKeysRunTheItems()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, panel);
+        THlavni w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(visiblePanels(w), QStringList{panel});
+    }
+
+    void contentSurvivesSwitching()
+    {
+        THlavni w;
+        w.show();
+        auto *panel = w.findChild<QGroupBox *>("Group_Naklady");
+        auto *edit = new QLineEdit(panel);
+        edit->setText("6,2");
+        w.findChild<QAction *>("HM1")->trigger();
+        w.findChild<QAction *>("HM2")->trigger();
+        w.findChild<QAction *>("HM1")->trigger();
+        QCOMPARE(edit->text(), QStringLiteral("6,2"));
+    }
+
+    void hintRule()
+    {
+        QWidget window;
+        window.setStatusTip(QString());
+        auto *group = new QGroupBox(&window);
+        group->setStatusTip(" Group");
+        auto *plain = new QGroupBox(&window);
+        auto *edit = new QLineEdit(group);
+        edit->setStatusTip(" Edit");
+        auto *label = new QLabel("x", group);
+        auto *bare = new QLabel("y", plain);
+        auto *piped = new QLabel("z", plain);
+        piped->setStatusTip("long|short");
+
+        QCOMPARE(HintLine::hintOf(HintLine::hintTarget(edit)), QStringLiteral(" Edit"));
+        QCOMPARE(HintLine::hintOf(HintLine::hintTarget(label)), QStringLiteral(" Group"));
+        QCOMPARE(HintLine::hintOf(HintLine::hintTarget(bare)), QString());
+        QCOMPARE(HintLine::hintOf(piped), QStringLiteral("short"));
+
+        // A disabled edit box is passed over; a disabled label still counts.
+        edit->setEnabled(false);
+        QCOMPARE(HintLine::hintTarget(edit), group);
+        label->setStatusTip(" Label");
+        label->setEnabled(false);
+        QCOMPARE(HintLine::hintTarget(label), label);
+        QCOMPARE(HintLine::hintOf(HintLine::hintTarget(label)), QStringLiteral(" Label"));
+    }
+
+    void hintFollowsThePointer()
+    {
+        THlavni w;
+        w.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.HM1Click();
+        auto *panel = w.findChild<QGroupBox *>("Group_Naklady");
+        auto *probe = new QLabel("probe", panel);
+        probe->setGeometry(100, 100, 50, 20);
+        probe->setStatusTip(" Probe hint");
+        probe->show();
+
+        QCursor::setPos(probe->mapToGlobal(QPoint(5, 5)));
+        QTest::mouseMove(probe, QPoint(5, 5));
+        QTRY_COMPARE(w.statusLine()->currentMessage(), QStringLiteral(" Probe hint"));
+
+        QCursor::setPos(panel->mapToGlobal(QPoint(300, 10)));
+        QTest::mouseMove(panel, QPoint(300, 10));
+        QTRY_COMPARE(w.statusLine()->currentMessage(), QString());
+    }
+
+    void noToolTips()
+    {
+        QLabel label("x");
+        label.setToolTip("tip");
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), label.mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(&label, &help);
+        QVERIFY(!QToolTip::isVisible());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    setUpApplication(app);
+    TstMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
