@@ -1,0 +1,18 @@
+#include "numbers/fieldtext.h"
+
+#include "numbers/conversions.h"
+
+bool isZeroText(const QString &text)
+{
+    return text == u"0";
+}
+
+void fixedTextOfField(TextField &field, int decimals, const QString &suffix,
+                      TextField *partner, const QString &partnerSuffix)
+{
+    const double value = toDouble(parseNumber(field.text()));
+    field.setText(fixedText(value, decimals));
+    field.setText(field.text() + suffix);
+    if (partner)
+        partner->setText(field.text() + partnerSuffix);
+}

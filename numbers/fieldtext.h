@@ -1,0 +1,25 @@
+#pragma once
+
+#include "numbers/textfield.h"
+
+#include <QString>
+
+// Unit suffixes, appended to a field's text as they stand.
+inline const QString kSuffixLitres = QStringLiteral(" l");
+inline const QString kSuffixKm = QStringLiteral(" km");
+// A crown amount has one decimal; the appended "0" makes it look like two.
+inline const QString kSuffixCrowns = QStringLiteral("0 Kč");
+inline const QString kSuffixCrownsHidden = QStringLiteral("0");
+inline const QString kSuffixKc = QStringLiteral(" Kč");
+
+// The zero test of the calculators: only the exact text "0" is zero.
+bool isZeroText(const QString &text);
+
+// The second pass over a result field, step by step, each step reading the
+// field anew: parse its text, round to a double, write the fixed text with the
+// given decimals, append the suffix to the field's text. Then, with a partner,
+// the field's text followed by partnerSuffix goes into the partner.
+// A fault (EConvertError, EOverflow) stops it with the earlier writes standing.
+void fixedTextOfField(TextField &field, int decimals, const QString &suffix,
+                      TextField *partner = nullptr,
+                      const QString &partnerSuffix = QString());
