@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "numbers/arith.h"
 #include "numbers/decimalseparator.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ void setUpApplication(QApplication &app)
     font.setPixelSize(11);
     QApplication::setFont(font);
 
+    loadArithmeticSettings();
     readDecimalSeparatorFromSystem();
     app.installEventFilter(new ApplicationFilter(&app));
 }

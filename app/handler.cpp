@@ -1,6 +1,7 @@
 #include "app/handler.h"
 
 #include "app/boxes.h"
+#include "numbers/arith.h"
 #include "numbers/faults.h"
 
 #include <QString>
@@ -12,6 +13,7 @@ void runHandler(QWidget *owner, const std::function<void()> &handler)
     try {
         handler();
     } catch (const Fault &fault) {
+        loadArithmeticSettings(); // the next handler computes from a clean state
         Boxes::failure(owner, fault.message());
     } catch (const std::exception &other) {
         Boxes::failure(owner, QString::fromLocal8Bit(other.what()));
