@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Builds Jezdomat and runs the whole test suite; no display is needed.
+# The suite runs twice: in a debug build, and again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (without the fuzzer and the printing service test,
+# which carry their own sanitizers or none of ours).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-cmake --preset debug >/dev/null
-cmake --build --preset debug
+for preset in debug asan; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
 ctest --preset debug
+ctest --preset asan --label-exclude "fuzz|integration"
