@@ -1,6 +1,125 @@
 #include "pages/aboutpage.h"
 
+#include "pages/clickfilter.h"
+#include "pages/picturelabel.h"
+#include "trip/programinfo.h"
+#include "ui_aboutpage.h"
+
+#include <QDesktopServices>
+#include <QSettings>
+#include <QUrl>
+
+namespace {
+
+// Labels take the width of their caption and keep their line height.
+void fitToCaption(QLabel *label)
+{
+    label->resize(label->sizeHint().width(), label->height());
+}
+
+void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+QString accessCodeSetting()
+{
+    // Only read: the program stores nothing.
+    const QSettings settings(QStringLiteral("Jezdomat"), QStringLiteral("Jezdomat"));
+    return settings.value(QStringLiteral("access/code"), QStringLiteral("q48-dilnak")).toString();
+}
+
+} // namespace
+
 AboutPage::AboutPage(QWidget *parent)
     : QGroupBox(parent)
+    , ui(std::make_unique<Ui::AboutPage>())
+    , m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
+    ui->setupUi(this);
+
+    ui->Label_Verze->setText(ProgramInfo::kVersionLabel);
+    ui->Label_Autor->setText(ProgramInfo::kAuthor);
+    ui->Label_Vemlo->setText(ProgramInfo::kMaker);
+    ui->Label_Odkaz->setText(ProgramInfo::kWebAddress);
+    ui->Label_Email->setText(ProgramInfo::kEmailAddress);
+    ui->LabelHeslo->setText(accessCodeSetting());
+    for (QLabel *label : {ui->Label_Verze, ui->Label_Autor, ui->Label_Vemlo, ui->Label_Odkaz,
+                          ui->Label_Email, ui->LabelHeslo, ui->Label39, ui->Label40})
+        fitToCaption(label);
+
+    const QColor page = palette().color(QPalette::Window);
+    paint(ui->Label_Odkaz, QPalette::WindowText, Qt::blue);
+    paint(ui->Label_Email, QPalette::WindowText, Qt::blue);
+    paint(ui->MemoLicence, QPalette::Base, page);
+    // The access strip must look exactly like the page around it.
+    paint(ui->EditHeslo, QPalette::Base, page);
+
+    connect(new ClickFilter(ui->Label_Odkaz), &ClickFilter::clicked, this,
+            &AboutPage::Label_OdkazClick);
+    connect(new ClickFilter(ui->Label_Email), &ClickFilter::clicked, this,
+            &AboutPage::Label_EmailClick);
+    connect(new ClickFilter(ui->Image_Logo), &ClickFilter::clicked, this,
+            &AboutPage::Image_LogoClick);
+    connect(ui->EditHeslo, &QLineEdit::textChanged, this, &AboutPage::EditHesloChange);
+    connect(ui->Btn_zsp, &QToolButton::clicked, this, &AboutPage::Btn_zspClick);
+}
+
+AboutPage::~AboutPage() = default;
+
+void AboutPage::setUrlOpener(UrlOpener opener)
+{
+    m_openUrl = std::move(opener);
+}
+
+// The JPEGs are decoded when the page is first shown, not at start-up.
+void AboutPage::showEvent(QShowEvent *event)
+{
+    if (!m_picturesShown) {
+        m_picturesShown = true;
+        showPicture(ui->Image_Logo, QStringLiteral(":/pictures/logo.jpg"));
+        showPicture(ui->Image5, QStringLiteral(":/pictures/side.jpg"));
+    }
+    QGroupBox::showEvent(event);
+}
+
+// The address is a bare host name, as the label shows it; the desktop needs
+// a scheme to know that a browser should open it.
+void AboutPage::Label_OdkazClick()
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(ProgramInfo::kWebAddress);
+    m_openUrl(url);
+}
+
+void AboutPage::Label_EmailClick()
+{
+    m_openUrl(QUrl(QStringLiteral("mailto:") + ProgramInfo::kEmailAddress
+                   + ProgramInfo::kMailSubject));
+}
+
+void AboutPage::Image_LogoClick()
+{
+    ui->EditHeslo->setEnabled(!ui->EditHeslo->isEnabled());
+}
+
+// The code to match is whatever the hidden label holds.
+void AboutPage::EditHesloChange()
+{
+    ui->Group_Skryte->setVisible(ui->EditHeslo->text() == ui->LabelHeslo->text());
+}
+
+// The calculators' hidden result fields and the report buffer, on the other
+// panels; they stay disabled and stay visible for the rest of the run.
+void AboutPage::Btn_zspClick()
+{
+    static const char *const kHidden[] = {"L00",     "L08",     "L10",     "ExportList",
+                                          "Label31", "Label32", "Label37", "Label38"};
+    QWidget *top = window();
+    for (const char *name : kHidden)
+        if (auto *control = top->findChild<QWidget *>(QLatin1String(name)))
+            control->setVisible(true);
 }

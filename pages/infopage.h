@@ -2,10 +2,25 @@
 
 #include <QGroupBox>
 
+#include <memory>
+
+namespace Ui {
+class InfoPage;
+}
+
+// The reference card: the international vehicle codes in two orders, the
+// letters of the Czech regions and two small pictures.
 class InfoPage : public QGroupBox
 {
     Q_OBJECT
 
 public:
     explicit InfoPage(QWidget *parent = nullptr);
+    ~InfoPage() override;
+
+public slots:
+    void CheckBox1Click();
+
+private:
+    std::unique_ptr<Ui::InfoPage> ui;
 };
