@@ -1,0 +1,28 @@
+#pragma once
+
+#include "numbers/notices.h"
+#include "numbers/textfield.h"
+
+// The consumption in litres per 100 km from the tank capacity, the reserve part
+// of it and the kilometres driven on a full tank until the reserve lamp lit.
+class TankConsumptionCalculator
+{
+public:
+    struct Fields
+    {
+        TextField &capacity;         // Edit12, litres
+        TextField &reserve;          // Edit13, litres
+        TextField &kilometres;       // Edit14
+        TextField &consumption;      // Label32, hidden: the bare number
+        TextField &consumptionShown; // Label17: the consumption with " l"
+    };
+
+    explicit TankConsumptionCalculator(const Fields &fields);
+
+    // A refused press still rewrites the shown consumption from the hidden field.
+    void compute(Notices &notices);
+    void clear();
+
+private:
+    Fields m_f;
+};
