@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QFileDialog;
+class QPrintDialog;
+class QWidget;
+
+// The report of the trip panel, saved or printed. Each action fills the panel's
+// report buffer (the hidden list "ExportList") with the report lines, hands
+// them on and empties the buffer again, whatever the outcome. A failure is
+// thrown as a Fault for the handler wrapper to report.
+class ReportActions
+{
+public:
+    static void save(QWidget *tripPanel);
+    static void print(QWidget *tripPanel);
+
+    // Seams for tests, which must not block in a modal dialog. Each replaces
+    // the dialog's exec() and gets the dialog as the program set it up. An
+    // empty function restores the real dialog.
+    using SaveDialogRunner = std::function<std::optional<QString>(QFileDialog &dialog)>;
+    using PrintDialogRunner = std::function<bool(QPrintDialog &dialog)>;
+    using DefaultPrinterQuery = std::function<QString()>;
+    static void setSaveDialogRunner(SaveDialogRunner runner);
+    static void setPrintDialogRunner(PrintDialogRunner runner);
+    static void setDefaultPrinterQuery(DefaultPrinterQuery query);
+    // Forgets the name confirmed last and the chosen printer, as at start-up.
+    static void resetState();
+};
