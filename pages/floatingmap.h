@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+// The tool window that holds the map while it floats: a small title bar with
+// only a close button, no title text, resizable, above other windows. The map
+// fills its client area. Closing it only hides it.
+class FloatingMap : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `owner` is the main window: the floating window lives and ends with it.
+    explicit FloatingMap(QWidget *owner);
+
+    // Moves the map into this window, filling it.
+    void take(QWidget *map);
+    QWidget *map() const { return m_map; }
+
+signals:
+    void closed();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QPointer<QWidget> m_map;
+};
