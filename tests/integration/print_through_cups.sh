@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Prints the trip report through a real print spooler: starts a cupsd of its
+# own (configuration, socket, spool and logs in a temporary folder), makes a
+# PDF queue that writes into that folder the default printer, lets the program
+# print the worked example there, waits for the job and reads the 21 lines
+# back from the PDF. The cupsd is stopped again however the test ends.
+#
+# Usage: print_through_cups.sh <printreport executable>
+set -euo pipefail
+
+helper=${1:?usage: $0 <printreport executable>}
+export PATH="/usr/sbin:/sbin:$PATH"
+ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
+
+for tool in cupsd lpadmin lpstat pdftotext; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "print_through_cups: $tool is missing (Debian packages cups, cups-client, poppler-utils)" >&2
+    exit 1
+  fi
+done
+[ -r "$ppd" ] || { echo "print_through_cups: $ppd is missing (Debian package cups-filters)" >&2; exit 1; }
+if [ "$(id -u)" -ne 0 ]; then
+  # cupsd needs root to run its filters as the lp user.
+  echo "print_through_cups: must run as root" >&2
+  exit 1
+fi
+
+work=$(mktemp -d /tmp/jezdomat-cups.XXXXXX)
+# The filters run as lp and must reach the spool below this folder.
+chmod 755 "$work"
+mkdir -p "$work"/{etc,etc/ppd,etc/ssl,spool,spool/tmp,cache,state,log,out,home}
+cupsd_pid=
+
+stop() {
+  status=$?
+  if [ -n "$cupsd_pid" ] && kill -0 "$cupsd_pid" 2>/dev/null; then
+    kill "$cupsd_pid"
+    wait "$cupsd_pid" 2>/dev/null || true
+  fi
+  if [ "$status" -ne 0 ] && [ -f "$work/log/error_log" ]; then
+    echo "--- cupsd error_log (last lines) ---" >&2
+    tail -n 40 "$work/log/error_log" >&2
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap stop EXIT
+
+cat >"$work/cups-files.conf" <<CONF
+ServerRoot $work/etc
+ServerKeychain $work/etc/ssl
+StateDir $work/state
+CacheDir $work/cache
+RequestRoot $work/spool
+TempDir $work/spool/tmp
+ErrorLog $work/log/error_log
+AccessLog $work/log/access_log
+PageLog $work/log/page_log
+Printcap $work/printcap
+FileDevice Yes
+User lp
+Group lp
+SystemGroup root
+CONF
+
+cat >"$work/cupsd.conf" <<CONF
+Listen $work/cups.sock
+LogLevel info
+Browsing No
+WebInterface No
+DefaultShared No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+
+# Only this cupsd and this folder: no user settings, no other printer.
+export CUPS_SERVER="$work/cups.sock"
+export HOME="$work/home"
+unset PRINTER LPDEST CUPS_USER
+export QT_QPA_PLATFORM=offscreen
+
+cupsd -f -c "$work/cupsd.conf" -s "$work/cups-files.conf" </dev/null &
+cupsd_pid=$!
+
+for _ in $(seq 1 100); do
+  lpstat -r 2>/dev/null | grep -q "is running" && break
+  kill -0 "$cupsd_pid" 2>/dev/null || { echo "print_through_cups: cupsd ended at start" >&2; exit 1; }
+  sleep 0.1
+done
+lpstat -r | grep -q "is running" || { echo "print_through_cups: cupsd does not answer" >&2; exit 1; }
+
+output="$work/out/report.pdf"
+lpadmin -p Jezdomat -E -v "file://$output" -P "$ppd"
+lpadmin -d Jezdomat
+lpstat -d
+
+"$helper"
+
+# Wait until the queue is empty, then ask how the job ended.
+for _ in $(seq 1 600); do
+  [ -z "$(lpstat -o Jezdomat 2>/dev/null)" ] && break
+  sleep 0.1
+done
+if [ -n "$(lpstat -o Jezdomat 2>/dev/null)" ]; then
+  echo "print_through_cups: the job did not finish" >&2
+  lpstat -l -o Jezdomat >&2 || true
+  exit 1
+fi
+jobs=$(lpstat -W completed -o Jezdomat)
+echo "$jobs"
+if [ "$(printf '%s\n' "$jobs" | grep -c .)" -ne 1 ]; then
+  echo "print_through_cups: expected exactly one completed job" >&2
+  exit 1
+fi
+[ -s "$output" ] || { echo "print_through_cups: the queue wrote no output" >&2; exit 1; }
+
+pages=$(pdfinfo "$output" | awk '/^Pages:/ { print $2 }')
+[ "$pages" = 1 ] || { echo "print_through_cups: $pages pages instead of 1" >&2; exit 1; }
+
+# pdftotext leaves out the empty lines 2, 9, 11 and 19.
+expected=$(cat <<'TEXT'
+Tisk výpočtů z programu Jezdomat (jezdomat.example.com)
+===========================================================
+Spotřeba paliva 6,2 litrů na 100 km.
+Cena paliva 24,50 Kč za litr.
+Za jednu jízdu najeto 140 kilometrů.
+Počet jízd: 3, počet cestujících: 4.
+Další náklady 3 x 120 Kč , celkem 360,00 Kč.
+Porovnat s hodnotou 3 x 88 Kč , celkem 264,00 Kč.
+===========================================================
+Spotřeba na 1 km je 0,06 l paliva.
+Cena za 1 km je 1,50 Kč.
+Na jednu jízdu se spotřebuje 8,68 l paliva.
+Podíl 1 cestujícího z celkové ceny je 249,50 Kč.
+Podíl 1 cestujícího na 1 jízdu je 83,20 Kč.
+Celkem najeto 420,00 km a spotřebováno 26,04 l paliva.
+Výsledek porovnání: 734,00 Kč.
+CELKOVÁ CENA: 998,00 Kč.
+TEXT
+)
+printed=$(pdftotext -layout "$output" - | sed -e 's/[[:space:]]*$//' -e 's/^[[:space:]]*//' | grep -v '^$')
+if [ "$printed" != "$expected" ]; then
+  echo "print_through_cups: the printout differs from the report" >&2
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$printed") >&2 || true
+  exit 1
+fi
+echo "print_through_cups: one job, one page, the report's lines in order"
