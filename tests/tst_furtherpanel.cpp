@@ -387,15 +387,12 @@ private slots:
         QStringList names;
         for (const QString &entry : startTexts)
             names << entry.section('=', 0, 0);
-        QStringList before;
         for (const QString &name : names) {
             if (auto *label = m_window->findChild<QLabel *>(name))
                 label->setText("99");
             else
                 find<QLineEdit>(name)->setText("99");
-            before << name + "=99";
         }
-        QCOMPARE(before.size(), startTexts.size());
         click(button);
         QStringList after;
         for (const QString &name : names)
