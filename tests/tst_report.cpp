@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 
@@ -166,7 +167,8 @@ class TstReport : public QObject
 
 private:
     QStringList boxes;
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> folder; // a fresh one for each test
+    QDir dir;
     TripPanelFixture *panel = nullptr;
 
     // Runs a click handler the way the panel's slots do, with its failure report.
@@ -176,7 +178,9 @@ private:
 private slots:
     void init()
     {
-        QVERIFY(dir.isValid());
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        dir.setPath(folder->path());
         boxes.clear();
         Boxes::setRecorder(&boxes);
         ReportActions::resetState();
@@ -193,6 +197,7 @@ private slots:
         ReportActions::setPrintDialogRunner({});
         ReportActions::setDefaultPrinterQuery({});
         Boxes::setRecorder(nullptr);
+        folder.reset();
     }
 
     // The report reads the fields it names and no other: not the hidden
@@ -398,7 +403,7 @@ private slots:
 
         QCOMPARE(boxes, QStringList{"F:Stream write error."});
         QCOMPARE(readFile(name), old);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.txt"});
+        QCOMPARE(dir.entryList(QDir::Files), QStringList{"kept.txt"});
     }
 
     void printWithoutDefaultPrinter()
