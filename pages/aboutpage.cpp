@@ -50,12 +50,14 @@ AboutPage::AboutPage(QWidget *parent)
                           ui->Label_Email, ui->LabelHeslo, ui->Label39, ui->Label40})
         fitToCaption(label);
 
-    const QColor page = palette().color(QPalette::Window);
     paint(ui->Label_Odkaz, QPalette::WindowText, Qt::blue);
     paint(ui->Label_Email, QPalette::WindowText, Qt::blue);
-    paint(ui->MemoLicence, QPalette::Base, page);
-    // The access strip must look exactly like the page around it.
-    paint(ui->EditHeslo, QPalette::Base, page);
+    // The memo has the page's colour. The style tints group boxes, so the
+    // page's colour is whatever lies beneath: let it show through.
+    paint(ui->MemoLicence, QPalette::Base, Qt::transparent);
+    // The lines are broken by hand for the memo's width; with the usual
+    // four-pixel margin the longest history line would wrap.
+    ui->MemoLicence->document()->setDocumentMargin(1);
 
     connect(new ClickFilter(ui->Label_Odkaz), &ClickFilter::clicked, this,
             &AboutPage::Label_OdkazClick);

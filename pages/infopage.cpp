@@ -23,11 +23,13 @@ QString readList(const QString &path)
     return text;
 }
 
-// The lists read as text printed on the page: navy on the panel colour.
+// The lists read as text printed on the page: navy on the page's colour.
+// The style tints group boxes, so the page's colour is whatever lies beneath:
+// let it show through.
 void printOnPage(QPlainTextEdit *memo)
 {
     QPalette palette = memo->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));
     memo->setPalette(palette);
 }

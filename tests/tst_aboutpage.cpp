@@ -1,0 +1,484 @@
+#include "app/application.h"
+#include "app/boxes.h"
+#include "app/hintline.h"
+#include "app/thlavni.h"
+#include "numbers/decimalseparator.h"
+#include "pages/aboutpage.h"
+#include "trip/programinfo.h"
+
+#include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QUrl>
+
+class TstAboutPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settingsHome;
+    QStringList m_boxes;
+
+    // The about page as the user sees it: through the menu of the real window.
+    struct Shown
+    {
+        THlavni window;
+        AboutPage *page = nullptr;
+        QLabel *logo = nullptr;
+        QLineEdit *field = nullptr;
+        QGroupBox *hiddenView = nullptr;
+        QList<QUrl> opened;
+
+        Shown()
+        {
+            window.showCentred();
+            window.findChild<QAction *>("HM4")->trigger();
+            QApplication::setActiveWindow(&window);
+            page = window.findChild<AboutPage *>("Group_Prog");
+            logo = page->findChild<QLabel *>("Image_Logo");
+            field = page->findChild<QLineEdit *>("EditHeslo");
+            hiddenView = page->findChild<QGroupBox *>("Group_Skryte");
+            page->setUrlOpener([this](const QUrl &url) { opened << url; });
+        }
+
+        void clickLogo() { QTest::mouseClick(logo, Qt::LeftButton, {}, QPoint(50, 50)); }
+
+        void typeCode(const QString &code)
+        {
+            clickLogo();
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::keyClicks(field, code);
+        }
+
+        template<typename T = QWidget>
+        T *control(const char *name) const
+        {
+            return window.findChild<T *>(QLatin1String(name));
+        }
+    };
+
+    static QString settingsFile()
+    {
+        return QSettings(QStringLiteral("Jezdomat"), QStringLiteral("Jezdomat")).fileName();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The user's own settings are neither read nor touched by the suite.
+        QVERIFY(m_settingsHome.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsHome.path());
+        QVERIFY(settingsFile().startsWith(m_settingsHome.path()));
+        setDecimalSeparator(QLatin1Char(','));
+        Boxes::setRecorder(&m_boxes);
+    }
+
+    void cleanupTestCase() { Boxes::setRecorder(nullptr); }
+
+    void init()
+    {
+        QFile::remove(settingsFile());
+        m_boxes.clear();
+    }
+
+    void layout()
+    {
+        AboutPage page;
+        QCOMPARE(page.objectName(), QStringLiteral("Group_Prog"));
+        const QList<std::tuple<QString, QRect, QString>> controls{
+            {"Group_oprogramu", QRect(255, 15, 255, 256), ""},
+            {"Image_Logo", QRect(10, 22, 100, 100), ""},
+            {"MemoLicence", QRect(10, 136, 236, 110), ""},
+            {"EditHeslo", QRect(10, 123, 100, 10), ""},
+            {"Group_Skryte", QRect(7, 130, 241, 119), ""},
+            {"Btn_zsp", QRect(48, 72, 145, 25), " Zobrazí skryté výpočty a ostatní skryté prvky"},
+            {"Group_dalsinastaveni", QRect(10, 15, 236, 256), ""},
+            {"Bevel1", QRect(8, 14, 219, 232), ""},
+            {"Image5", QRect(14, 19, 207, 222), ""},
+        };
+        for (const auto &[name, geometry, hint] : controls) {
+            auto *w = page.findChild<QWidget *>(name);
+            QVERIFY2(w, qPrintable(name));
+            QCOMPARE(w->geometry(), geometry);
+            QCOMPARE(w->statusTip(), hint);
+        }
+
+        // Labels take the width of their caption from their documented place.
+        const QList<std::tuple<QString, QPoint, QString, QString>> labels{
+            {"Label_Verze", QPoint(120, 20), "Verze: 1.5 (13.02.2007)", ""},
+            {"Label_Autor", QPoint(120, 55), ProgramInfo::kAuthor, " Autor programu"},
+            {"Label_Vemlo", QPoint(120, 70), ProgramInfo::kMaker, ""},
+            {"Label_Odkaz", QPoint(117, 90), ProgramInfo::kWebAddress,
+             " Internetové stránky programu"},
+            {"Label_Email", QPoint(117, 105), ProgramInfo::kEmailAddress, " Email programu"},
+            {"LabelHeslo", QPoint(120, 120), "q48-dilnak", ""},
+            {"Label39", QPoint(48, 32), "Dokončeno: 13.02.2007 19:30", ""},
+            {"Label40", QPoint(48, 48), "Řádků kódu: 1000", ""},
+        };
+        for (const auto &[name, place, caption, hint] : labels) {
+            auto *label = page.findChild<QLabel *>(name);
+            QVERIFY2(label, qPrintable(name));
+            QCOMPARE(label->pos(), place);
+            QCOMPARE(label->text(), caption);
+            QCOMPARE(label->width(), label->sizeHint().width());
+            QCOMPARE(label->statusTip(), hint);
+        }
+        QVERIFY(page.findChild<QLabel *>("LabelHeslo")->isHidden());
+
+        for (const char *link : {"Label_Odkaz", "Label_Email"}) {
+            const auto *label = page.findChild<QLabel *>(link);
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::blue));
+            QVERIFY(!label->font().underline());
+            QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+        }
+        QCOMPARE(page.findChild<QWidget *>("Image_Logo")->cursor().shape(), Qt::CrossCursor);
+        QCOMPARE(page.findChild<QWidget *>("Image5")->cursor().shape(), Qt::CrossCursor);
+
+        const auto *field = page.findChild<QLineEdit *>("EditHeslo");
+        QVERIFY(!field->isEnabled());
+        QVERIFY(!field->hasFrame());
+        QCOMPARE(field->maxLength(), 24);
+        QCOMPARE(field->echoMode(), QLineEdit::Password);
+        QCOMPARE(field->cursor().shape(), Qt::ArrowCursor);
+
+        const auto *view = page.findChild<QGroupBox *>("Group_Skryte");
+        QVERIFY(view->isHidden());
+        QCOMPARE(view->title(), QStringLiteral(" Skryté Okno "));
+        const auto *button = page.findChild<QToolButton *>("Btn_zsp");
+        QCOMPARE(button->text(), QStringLiteral("zobrazit skryté prvky"));
+        QVERIFY(!button->autoRaise());
+        QVERIFY(button->icon().isNull());
+
+        const auto *memo = page.findChild<QPlainTextEdit *>("MemoLicence");
+        QVERIFY(!memo->isReadOnly());
+        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+        // Labels and pictures under the windowed controls; the hidden view on top
+        // of the memo and of the strip's lowest three pixels.
+        QStringList order;
+        for (QObject *child : page.findChild<QGroupBox *>("Group_oprogramu")->children())
+            if (child->isWidgetType())
+                order << child->objectName();
+        QCOMPARE(order, (QStringList{"Image_Logo", "Label_Verze", "Label_Autor", "Label_Vemlo",
+                                     "Label_Odkaz", "Label_Email", "LabelHeslo", "MemoLicence",
+                                     "EditHeslo", "Group_Skryte"}));
+        QCOMPARE(field->geometry().intersected(view->geometry()).height(), 3);
+        QVERIFY(view->geometry().contains(memo->geometry()));
+    }
+
+    // The licence memo holds the lines exactly as tabulated.
+    void licence()
+    {
+        AboutPage page;
+        const QStringList lines =
+            page.findChild<QPlainTextEdit *>("MemoLicence")->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 54);
+        const QMap<int, QString> fixed{
+            {1, "Licence a Historie"},
+            {2, QString(53, QLatin1Char('-'))},
+            {3, ""},
+            {15, ""},
+            {16, ""},
+            {17, "Historie"},
+            {18, QString(16, QLatin1Char('='))},
+            {19, "1.5. (13.02.2007)"},
+            {20, QString(21, QLatin1Char('-'))},
+            {21, "- oprava vzhledu při změně dpi"},
+            {22, "- oprava spouštění bez výchozí tiskárny"},
+            {23, "- kontrolní informace se zvukem"},
+            {24, ""},
+            {25, "1.4. (26.03.2005)"},
+            {26, QString(21, QLatin1Char('-'))},
+            {27, "- přepracování vzhledu a rozmístění"},
+            {28, "- zaokrouhlení výsledných hodnot"},
+            {29, "- omezení nepovolených znaků"},
+            {30, "- přidán 2.výpočet spotřeby paliva"},
+            {31, "- mapa oddělena od informací"},
+            {32, "- nápověda přesunuta do stav. řádku"},
+            {33, ""},
+            {34, "1.3. (01.03.2004)"},
+            {35, QString(19, QLatin1Char('-'))},
+            {36, "- přidán export hlavního výpočtu do txt"},
+            {37, "- možnost tisku hlavního výpočtu"},
+            {38, "- do informací přidána mapa ČR"},
+            {39, "- možnost obráceného řazení národ. značek"},
+            {40, ""},
+            {41, "1.2. (01.01.2004)"},
+            {42, QString(19, QLatin1Char('-'))},
+            {43, "- základní výpočet  do první záložky"},
+            {44, "- přidány výpočty dojezdu a spotřeby"},
+            {45, "- přidán výpočet stavu tachometru"},
+            {46, "- přidána záložka \"Informace\" "},
+            {47, "- přidány národní značky a kódy krajů ČR"},
+            {48, "- úprava barevného pozadí  "},
+            {49, "- nápověda rozmístěna k položkám"},
+            {50, "- změna ikony programu"},
+            {51, ""},
+            {52, "1.1. (25.08.2003)"},
+            {53, QString(19, QLatin1Char('-'))},
+            {54, "- první verze se základním výpočtem"},
+        };
+        for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
+            QCOMPARE(lines.at(it.key() - 1), it.value());
+
+        // Lines 4 to 14 are the terms: eleven lines of text, no blank at either end.
+        for (int line = 4; line <= 14; ++line) {
+            const QString &text = lines.at(line - 1);
+            QVERIFY2(!text.isEmpty() && text == text.trimmed(), qPrintable(text));
+        }
+    }
+
+    // Lines broken by hand must not be broken again by the memo.
+    void licenceLinesFitTheMemo()
+    {
+        Shown shown;
+        auto *memo = shown.control<QPlainTextEdit>("MemoLicence");
+        for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+            memo->document()->documentLayout()->blockBoundingRect(block); // lays it out
+            QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+        }
+    }
+
+    void licenceIsEditable()
+    {
+        Shown shown;
+        auto *memo = shown.control<QPlainTextEdit>("MemoLicence");
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(memo, "Moje ");
+        QVERIFY(memo->toPlainText().startsWith("Moje Licence a Historie"));
+    }
+
+    // The JPEGs are decoded when the page is first shown.
+    void pictures()
+    {
+        THlavni window;
+        window.showCentred();
+        const auto *logo = window.findChild<QLabel *>("Image_Logo");
+        const auto *side = window.findChild<QLabel *>("Image5");
+        QVERIFY(logo->pixmap().isNull());
+        window.HM4Click();
+        QCOMPARE(logo->pixmap().size(), QSize(100, 100));
+        QCOMPARE(side->pixmap().size(), QSize(207, 222));
+        QCOMPARE(side->geometry(), QRect(14, 19, 207, 222));
+    }
+
+    void links_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("web page") << "Label_Odkaz" << "http://" + ProgramInfo::kWebAddress;
+        QTest::newRow("e-mail") << "Label_Email"
+                                << "mailto:" + ProgramInfo::kEmailAddress
+                                       + "?Subject=Program Jezdomat";
+    }
+
+    void links()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, target);
+        Shown shown;
+        auto *link = shown.control<QLabel>(qPrintable(label));
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(shown.opened.size(), 1);
+        QCOMPARE(shown.opened.first().toString(), target);
+        QVERIFY(shown.opened.first().isValid());
+
+        // A press that is released elsewhere is no click.
+        QTest::mousePress(link, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-20, 5));
+        QCOMPARE(shown.opened.size(), 1);
+    }
+
+    void accessStrip()
+    {
+        Shown shown;
+        QVERIFY(!shown.field->isEnabled());
+        QVERIFY(!shown.hiddenView->isVisible());
+        QTest::mouseClick(shown.field, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!shown.field->hasFocus());
+
+        shown.clickLogo();
+        QVERIFY(shown.field->isEnabled());
+        QVERIFY(!shown.field->hasFocus()); // the logo does not move the focus
+        QTest::mouseClick(shown.field, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(shown.field->hasFocus());
+
+        // The view shows at the code's last character and only then.
+        const QString code = QStringLiteral("q48-dilnak");
+        for (const QChar c : code) {
+            QVERIFY(!shown.hiddenView->isVisible());
+            QTest::keyClick(shown.field, c.toLatin1());
+        }
+        QVERIFY(shown.hiddenView->isVisible());
+        QCOMPARE(shown.field->displayText(), QString(code.size(), QLatin1Char('*')));
+        QTest::keyClick(shown.field, 'x');
+        QVERIFY(!shown.hiddenView->isVisible());
+        QTest::keyClick(shown.field, Qt::Key_Backspace);
+        QVERIFY(shown.hiddenView->isVisible());
+
+        // A second click on the logo locks the strip and leaves the rest alone.
+        shown.clickLogo();
+        QVERIFY(!shown.field->isEnabled());
+        QVERIFY(shown.hiddenView->isVisible());
+        QCOMPARE(shown.field->text(), code);
+    }
+
+    void codeMustMatchExactly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("capitals") << "Q48-DILNAK";
+        QTest::newRow("blank before") << " q48-dilnak";
+        QTest::newRow("blank after") << "q48-dilnak ";
+        QTest::newRow("one short") << "q48-dilna";
+    }
+
+    void codeMustMatchExactly()
+    {
+        QFETCH(QString, typed);
+        Shown shown;
+        shown.typeCode(typed);
+        QCOMPARE(shown.field->text(), typed);
+        QVERIFY(!shown.hiddenView->isVisible());
+    }
+
+    void atMost24Characters()
+    {
+        Shown shown;
+        shown.typeCode(QString(30, QLatin1Char('a')));
+        QCOMPARE(shown.field->text(), QString(24, QLatin1Char('a')));
+    }
+
+    // A double click is one click, as on the original desktop.
+    void doubleClickOnTheLogo()
+    {
+        Shown shown;
+        const QPoint inside(50, 50);
+        QTest::mouseClick(shown.logo, Qt::LeftButton, {}, inside);
+        QMouseEvent second(QEvent::MouseButtonDblClick, inside, shown.logo->mapToGlobal(inside),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(shown.logo, &second);
+        QTest::mouseRelease(shown.logo, Qt::LeftButton, {}, inside);
+        QVERIFY(shown.field->isEnabled());
+    }
+
+    void accessCodeIsASetting()
+    {
+        {
+            QSettings settings(QStringLiteral("Jezdomat"), QStringLiteral("Jezdomat"));
+            settings.setValue(QStringLiteral("access/code"), QStringLiteral("Jiný kód"));
+        }
+        Shown shown;
+        QCOMPARE(shown.control<QLabel>("LabelHeslo")->text(), QStringLiteral("Jiný kód"));
+        shown.typeCode(QStringLiteral("q48-dilnak"));
+        QVERIFY(!shown.hiddenView->isVisible());
+        shown.field->setText(QStringLiteral("Jiný kód"));
+        QVERIFY(shown.hiddenView->isVisible());
+
+        // The comparison uses whatever the hidden label holds.
+        shown.control<QLabel>("LabelHeslo")->setText(QStringLiteral("abc"));
+        shown.field->setText(QStringLiteral("abc"));
+        QVERIFY(shown.hiddenView->isVisible());
+    }
+
+    void defaultCodeIsNotWrittenBack()
+    {
+        {
+            Shown shown;
+            QCOMPARE(shown.control<QLabel>("LabelHeslo")->text(), QStringLiteral("q48-dilnak"));
+        }
+        QVERIFY(!QFile::exists(settingsFile()));
+    }
+
+    // The button shows the calculators' hidden fields and the report buffer on
+    // their pages, still greyed, and the calculators go on writing into them.
+    void revealHiddenControls()
+    {
+        Shown shown;
+        shown.typeCode(QStringLiteral("q48-dilnak"));
+        QVERIFY(shown.hiddenView->isVisible());
+        auto *button = shown.control<QToolButton>("Btn_zsp");
+        QCOMPARE(HintLine::hintOf(HintLine::hintTarget(button)),
+                 QStringLiteral(" Zobrazí skryté výpočty a ostatní skryté prvky"));
+
+        const QStringList trip{"L00", "L08", "L10", "ExportList"};
+        const QStringList further{"Label31", "Label32", "Label37", "Label38"};
+        for (const QString &name : trip + further) {
+            QVERIFY2(shown.control(qPrintable(name)), qPrintable(name));
+            QVERIFY2(shown.control(qPrintable(name))->isHidden(), qPrintable(name));
+        }
+
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            for (const QString &name : trip + further) {
+                QVERIFY2(!shown.control(qPrintable(name))->isHidden(), qPrintable(name));
+                QVERIFY2(!shown.control(qPrintable(name))->isEnabled(), qPrintable(name));
+            }
+        }
+
+        shown.window.HM1Click();
+        for (const QString &name : trip)
+            QVERIFY2(shown.control(qPrintable(name))->isVisible(), qPrintable(name));
+        auto *buffer = shown.control<QListWidget>("ExportList");
+        QCOMPARE(buffer->count(), 0);
+        const QList<std::pair<const char *, const char *>> tripInputs{
+            {"Edit1", "6,2"}, {"Edit2", "24,50"}, {"Edit3", "140"}, {"Edit4", "3"}, {"Edit5", "4"},
+            {"Edit9", "3"},   {"Edit8", "120"},   {"Edit7", "3"},   {"Edit6", "88"}};
+        for (const auto &[field, text] : tripInputs)
+            shown.control<QLineEdit>(field)->setText(QString::fromUtf8(text));
+        auto *recompute = shown.control<QAbstractButton>("Btn_Prepocitat");
+        recompute->click();
+        QCOMPARE(shown.control<QLabel>("L00")->text(), QStringLiteral("638,00"));
+        recompute->click();
+        QCOMPARE(shown.control<QLabel>("L00")->text(), QStringLiteral("998,00"));
+        QCOMPARE(shown.control<QLabel>("L08")->text(), QStringLiteral("264,00"));
+        QCOMPARE(shown.control<QLabel>("L10")->text(), QStringLiteral("360,00"));
+        QCOMPARE(buffer->count(), 0);
+        for (const QString &name : trip)
+            QVERIFY2(shown.control(qPrintable(name))->isVisible(), qPrintable(name));
+
+        shown.window.HM2Click();
+        for (const QString &name : further)
+            QVERIFY2(shown.control(qPrintable(name))->isVisible(), qPrintable(name));
+        shown.control<QLineEdit>("Edit10")->setText("6,2");
+        shown.control<QLineEdit>("Edit11")->setText("45");
+        shown.control<QAbstractButton>("SpeedButton1")->click();
+        QCOMPARE(shown.control<QLabel>("Label31")->text(), QStringLiteral("725,81"));
+        shown.control<QLineEdit>("Edit15")->setText("1000");
+        shown.control<QLineEdit>("Edit16")->setText("1500");
+        shown.control<QLineEdit>("Edit18")->setText("30");
+        shown.control<QAbstractButton>("SpeedButton5")->click();
+        QCOMPARE(shown.control<QLabel>("Label37")->text(), QStringLiteral("30"));
+        QCOMPARE(shown.control<QLabel>("Label38")->text(), QStringLiteral("500"));
+        for (const QString &name : further) {
+            QVERIFY2(shown.control(qPrintable(name))->isVisible(), qPrintable(name));
+            QVERIFY2(!shown.control(qPrintable(name))->isEnabled(), qPrintable(name));
+        }
+        QCOMPARE(m_boxes, QStringList());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    setUpApplication(app);
+    TstAboutPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_aboutpage.moc"
