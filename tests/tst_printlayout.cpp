@@ -9,7 +9,6 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,7 +19,8 @@ namespace QTest {
 template<>
 char *toString(const Placement &p)
 {
-    return qstrdup(qPrintable(QStringLiteral("(page %1, %2, %3, \"%4\")").arg(p.page).arg(p.x).arg(p.y).arg(p.text)));
+    const QString text = QStringLiteral("(page %1, %2, %3, \"%4\")").arg(p.page).arg(p.x).arg(p.y);
+    return qstrdup(qPrintable(text.arg(p.text)));
 }
 } // namespace QTest
 
@@ -57,29 +57,29 @@ struct Pdf
     QPdfWriter writer;
 };
 
-// The text poppler reads from one page of a PDF, or a null string when the
-// tool is not installed.
+// What poppler's pdftotext (from poppler-utils) reads from one page of a PDF.
+QString poppler(const QString &fileName, int page, const QString &mode)
+{
+    QProcess tool;
+    tool.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), mode,
+                             fileName, "-"});
+    if (!tool.waitForFinished(-1) || tool.exitCode() != 0)
+        qFatal("pdftotext could not read %s", qPrintable(fileName));
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
 QString pdfText(const QString &fileName, int page)
 {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        return QString();
-    QProcess tool;
-    tool.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-layout",
-                             fileName, "-"});
-    tool.waitForFinished(-1);
-    return QString::fromUtf8(tool.readAllStandardOutput());
+    return poppler(fileName, page, "-layout");
 }
 
 // The top-left corners, in points, of the text lines poppler finds on page 1.
 QList<QPointF> pdfLineCorners(const QString &fileName)
 {
-    QProcess tool;
-    tool.start("pdftotext", {"-f", "1", "-l", "1", "-bbox-layout", fileName, "-"});
-    tool.waitForFinished(-1);
     static const QRegularExpression line(
         QStringLiteral("<line xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\""));
     QList<QPointF> corners;
-    for (const QRegularExpressionMatch &m : line.globalMatch(QString::fromUtf8(tool.readAllStandardOutput())))
+    for (const QRegularExpressionMatch &m : line.globalMatch(poppler(fileName, 1, "-bbox-layout")))
         corners << QPointF(m.captured(1).toDouble(), m.captured(2).toDouble());
     return corners;
 }
@@ -105,9 +105,12 @@ int pdfPageCount(const QString &fileName)
 
 QStringList reportLines()
 {
-    QStringList lines{"Tisk výpočtů z programu Jezdomat (jezdomat.example.com)", QString(59, u'='), ""};
-    for (int i = 3; i < 21; ++i)
-        lines << (i == 9 || i == 11 || i == 19 ? QString() : QStringLiteral("Řádek %1 zprávy, Kč.").arg(i));
+    QStringList lines{"Tisk výpočtů z programu Jezdomat (jezdomat.example.com)", QString(59, u'='),
+                      ""};
+    for (int i = 3; i < 21; ++i) {
+        const bool empty = i == 9 || i == 11 || i == 19;
+        lines << (empty ? QString() : QStringLiteral("Řádek %1 zprávy, Kč.").arg(i));
+    }
     return lines;
 }
 
@@ -179,7 +182,8 @@ private slots:
             QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
             QCOMPARE(font.pointSize(), 8);
             // 8 points at 300 dots per inch are 33 pixels; a line is a bit more.
-            QVERIFY2(measure.height >= 33 && measure.height <= 50, qPrintable(QString::number(measure.height)));
+            QVERIFY2(measure.height >= 33 && measure.height <= 50,
+                     qPrintable(QString::number(measure.height)));
 
             placements = PrintLayout::layOut(lines, measure, pdf.area());
             QCOMPARE(pdf.area(), pdf.writer.pageLayout().paintRectPixels(300).size());
@@ -199,8 +203,6 @@ private slots:
         }
         QCOMPARE(pdfPageCount(file), 1);
         const QString text = pdfText(file, 1);
-        if (text.isNull())
-            QSKIP("pdftotext is not installed; the drawn text was not read back");
         QStringList printed;
         for (const QString &line : lines)
             if (!line.isEmpty())
@@ -251,17 +253,14 @@ private slots:
             QCOMPARE(placements.last().text, QStringLiteral("Po"));
             QVERIFY(PrintLayout::print(pdf.writer, {"Před", longLine, "Po"}));
         }
-        const QString text = pdfText(file, 1);
-        if (text.isNull())
-            QSKIP("pdftotext is not installed; the drawn text was not read back");
-        const QStringList printed = textLines(text);
+        const QStringList printed = textLines(pdfText(file, 1));
         QCOMPARE(printed.size(), placements.size());
         QCOMPARE(printed.first(), QStringLiteral("Před"));
         QCOMPARE(printed.last(), QStringLiteral("Po"));
     }
 
     // On a page that holds only a few lines the report goes on over more
-    // pages, each started at the top.
+    // pages of the same document, each holding the lines laid out for it.
     void pageBreakOnSmallPage()
     {
         const QString file = dir.filePath("small.pdf");
@@ -270,7 +269,8 @@ private slots:
         PrintLayout::Measure measure;
         QSize area;
         {
-            Pdf pdf(file, QPageSize(QSizeF(120, 30), QPageSize::Millimeter), QMarginsF(5, 5, 5, 5));
+            Pdf pdf(file, QPageSize(QSizeF(120, 30), QPageSize::Millimeter),
+                    QMarginsF(5, 5, 5, 5));
             measure = pdf.measure();
             area = pdf.area();
             placements = PrintLayout::layOut(lines, measure, area);
@@ -289,9 +289,6 @@ private slots:
                 QVERIFY(placement.y <= area.height());
             }
         }
-        if (pdfText(file, 1).isNull())
-            QSKIP("pdftotext is not installed; the drawn text was not read back");
-        QStringList printed;
         for (int page = 1; page <= pages; ++page) {
             const QStringList onPage = textLines(pdfText(file, page));
             QStringList expected;

@@ -36,8 +36,9 @@ namespace {
 QByteArray win1250(const QString &text)
 {
     static const QHash<QChar, char> codes{
-        {u'á', '\xE1'}, {u'Á', '\xC1'}, {u'č', '\xE8'}, {u'í', '\xED'}, {u'ř', '\xF8'},
-        {u'š', '\x9A'}, {u'ů', '\xF9'}, {u'ý', '\xFD'}, {u'ě', '\xEC'}, {u'ž', '\x9E'}, {u'é', '\xE9'},
+        {u'á', '\xE1'}, {u'Á', '\xC1'}, {u'č', '\xE8'}, {u'é', '\xE9'}, {u'ě', '\xEC'},
+        {u'í', '\xED'}, {u'ř', '\xF8'}, {u'š', '\x9A'}, {u'ů', '\xF9'}, {u'ý', '\xFD'},
+        {u'ž', '\x9E'},
     };
     QByteArray bytes;
     for (const QChar c : text) {
@@ -52,6 +53,13 @@ QByteArray win1250(const QString &text)
 }
 
 const QString kSeparator(59, u'=');
+const QString kPrintHeader = "Tisk výpočtů z programu Jezdomat (" + ProgramInfo::kWebAddress + ")";
+
+// A save dialog that confirms the name at once.
+ReportActions::SaveDialogRunner confirm(const QString &name)
+{
+    return [name](QFileDialog &) { return std::optional<QString>(name); };
+}
 
 // The report of the starting texts, line by line, before encoding.
 QStringList startingReport(const QString &headerWord)
@@ -205,12 +213,13 @@ private slots:
     void linesReadOnlyTheShownFields()
     {
         QStringList asked;
-        const QStringList lines = Report::lines(Report::Purpose::Print, [&asked](const QString &name) {
+        const auto field = [&asked](const QString &name) {
             asked << name;
             return QString();
-        });
+        };
+        const QStringList lines = Report::lines(Report::Purpose::Print, field);
         QCOMPARE(lines.size(), Report::kLineCount);
-        QCOMPARE(lines.first(), "Tisk výpočtů z programu Jezdomat (" + ProgramInfo::kWebAddress + ")");
+        QCOMPARE(lines.first(), kPrintHeader);
         asked.sort();
         QCOMPARE(asked, QStringList({"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
                                      "Edit8", "Edit9", "L01", "L02", "L03", "L04", "L05", "L06",
@@ -285,7 +294,8 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QByteArray>("bytes");
 
-        QTest::newRow("empty lines are bare CR LF") << QStringList{"", "", ""} << QByteArray("\r\n\r\n\r\n");
+        QTest::newRow("empty lines are bare CR LF")
+            << QStringList{"", "", ""} << QByteArray("\r\n\r\n\r\n");
         QTest::newRow("Czech letters")
             << QStringList{"ěščřžýáíéúůťďň ĚŠČŘŽÝÁÍÉÚŮŤĎŇ"}
             << QByteArray("\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xFA\xF9\x9D\xEF\xF2 "
@@ -312,7 +322,7 @@ private slots:
     {
         panel->setTexts({{"Edit1", "6→2"}, {"L09", "😀 Kč"}});
         const QString name = dir.filePath("pasted.txt");
-        ReportActions::setSaveDialogRunner([&](QFileDialog &) { return std::optional<QString>(name); });
+        ReportActions::setSaveDialogRunner(confirm(name));
         clickSave();
         QCOMPARE(boxes, QStringList());
         const QList<QByteArray> lines = readFile(name).split('\n');
@@ -389,7 +399,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(old);
         }
-        ReportActions::setSaveDialogRunner([&](QFileDialog &) { return std::optional<QString>(name); });
+        ReportActions::setSaveDialogRunner(confirm(name));
 
         rlimit saved{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -454,7 +464,7 @@ private slots:
         QCOMPARE(printers.at(2), printers.at(1));
         QCOMPARE(printers.at(2)->outputFileName(), pdf);
         QCOMPARE(printers.at(2)->docName(), QString());
-        QCOMPARE(headers.at(0), "Tisk výpočtů z programu Jezdomat (" + ProgramInfo::kWebAddress + ")");
+        QCOMPARE(headers.at(0), kPrintHeader);
         QVERIFY(readFile(pdf).startsWith("%PDF"));
     }
 

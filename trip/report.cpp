@@ -8,7 +8,8 @@ namespace {
 
 QString header(Purpose purpose)
 {
-    const QString word = purpose == Purpose::Save ? QStringLiteral("Export") : QStringLiteral("Tisk");
+    const QString word =
+        purpose == Purpose::Save ? QStringLiteral("Export") : QStringLiteral("Tisk");
     return word + QStringLiteral(" výpočtů z programu Jezdomat (") + ProgramInfo::kWebAddress
            + QStringLiteral(")");
 }
@@ -27,8 +28,8 @@ QStringList lines(Purpose purpose, const FieldText &fieldText)
         QStringLiteral("Spotřeba paliva ") + f("Edit1") + QStringLiteral(" litrů na 100 km."),
         QStringLiteral("Cena paliva ") + f("Edit2") + QStringLiteral(" Kč za litr."),
         QStringLiteral("Za jednu jízdu najeto ") + f("Edit3") + QStringLiteral(" kilometrů."),
-        QStringLiteral("Počet jízd: ") + f("Edit4") + QStringLiteral(", počet cestujících: ") + f("Edit5")
-            + QStringLiteral("."),
+        QStringLiteral("Počet jízd: ") + f("Edit4") + QStringLiteral(", počet cestujících: ")
+            + f("Edit5") + QStringLiteral("."),
         QStringLiteral("Další náklady ") + f("Edit9") + QStringLiteral(" x ") + f("Edit8")
             + QStringLiteral(" Kč , celkem ") + f("L12") + QStringLiteral("."),
         QStringLiteral("Porovnat s hodnotou ") + f("Edit7") + QStringLiteral(" x ") + f("Edit6")

@@ -37,7 +37,8 @@ QWidget *tripPanel(THlavni &window, QGroupBox &standIn)
     auto *panel = window.findChild<QGroupBox *>("Group_Naklady");
     if (panel && panel->findChild<QListWidget *>("ExportList"))
         return panel;
-    std::fputs("printreport: the window's trip panel has no ExportList; using a stand-in panel\n", stderr);
+    std::fputs("printreport: the window's trip panel has no ExportList; using a stand-in\n",
+               stderr);
     for (const auto &[name, text] : kWorkedExample) {
         QWidget *field = name.startsWith("Edit") ? static_cast<QWidget *>(new QLineEdit(&standIn))
                                                  : new QLabel(&standIn);
@@ -72,7 +73,8 @@ int main(int argc, char *argv[])
     bool dialogShown = false;
     ReportActions::setPrintDialogRunner([&](QPrintDialog &dialog) {
         dialogShown = true;
-        std::fprintf(stderr, "printreport: printing on \"%s\"\n", qPrintable(dialog.printer()->printerName()));
+        std::fprintf(stderr, "printreport: printing on \"%s\"\n",
+                     qPrintable(dialog.printer()->printerName()));
         return true;
     });
     runHandler(panel, [panel] { ReportActions::print(panel); });
