@@ -1,12 +1,14 @@
 #include "pages/floatingmap.h"
 
 #include <QCloseEvent>
+#include <QWindow>
 
 FloatingMap::FloatingMap(QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FloatingMap"));
+    // The title is the map's text, which is empty.
     setWindowTitle(QString());
 }
 
@@ -16,6 +18,16 @@ void FloatingMap::take(QWidget *map)
     map->setParent(this);
     map->setGeometry(rect());
     map->show();
+}
+
+void FloatingMap::showEvent(QShowEvent *event)
+{
+    // Given an empty title the platform shows the application's name instead,
+    // so the title bar gets a blank. Not before this: a window that exists
+    // already is placed by its client area, and ours is placed by its frame.
+    if (QWindow *handle = windowHandle())
+        handle->setTitle(QStringLiteral(" "));
+    QWidget::showEvent(event);
 }
 
 void FloatingMap::resizeEvent(QResizeEvent *event)
