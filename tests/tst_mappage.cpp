@@ -124,6 +124,7 @@ private slots:
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.main));
         QCOMPARE(w.area->geometry(), QRect(8, 12, 505, 261));
+        QCOMPARE(w.area->frameShape(), QFrame::WinPanel); // the sunken two-pixel client edge
         QCOMPARE(w.area->frameShadow(), QFrame::Sunken);
         QCOMPARE(w.area->viewport()->backgroundRole(), QPalette::Window);
 
