@@ -1,6 +1,134 @@
 #include "app/trippanel.h"
 
+#include "app/boxes.h"
+#include "app/handler.h"
+#include "app/numericfields.h"
+#include "app/widgetfields.h"
+#include "trip/tripcalculator.h"
+#include "ui_trippanel.h"
+
+#include <QEvent>
+#include <QShortcutEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The report buffer's rows are as high as a line of the window font was on
+// the original desktop.
+class FixedRowHeight : public QStyledItemDelegate
+{
+public:
+    FixedRowHeight(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), m_height);
+    }
+
+private:
+    int m_height;
+};
+
+constexpr int kExportItemHeight = 13;
+
+} // namespace
+
+// The controls as the calculator sees them, and the calculator over them.
+struct TripPanel::Calculation
+{
+    explicit Calculation(Ui::TripPanel &ui)
+        : edit1(ui.Edit1), edit2(ui.Edit2), edit3(ui.Edit3), edit4(ui.Edit4), edit5(ui.Edit5),
+          edit6(ui.Edit6), edit7(ui.Edit7), edit8(ui.Edit8), edit9(ui.Edit9), l00(ui.L00),
+          l01(ui.L01), l02(ui.L02), l03(ui.L03), l04(ui.L04), l05(ui.L05), l06(ui.L06),
+          l07(ui.L07), l08(ui.L08), l09(ui.L09), l10(ui.L10), l11(ui.L11), l12(ui.L12),
+          lcc(ui.LCC),
+          calculator({&edit1, &edit2, &edit3, &edit4, &edit5, &edit6, &edit7, &edit8, &edit9,
+                      &l00, &l01, &l02, &l03, &l04, &l05, &l06, &l07, &l08, &l09, &l10, &l11,
+                      &l12, &lcc})
+    {
+    }
+
+    EditField edit1, edit2, edit3, edit4, edit5, edit6, edit7, edit8, edit9;
+    LabelField l00, l01, l02, l03, l04, l05, l06, l07, l08, l09, l10, l11, l12, lcc;
+    TripCalculator calculator;
+};
+
 TripPanel::TripPanel(QWidget *parent)
     : QGroupBox(parent)
+    , ui(std::make_unique<Ui::TripPanel>())
 {
+    ui->setupUi(this);
+    m_calculation = std::make_unique<Calculation>(*ui);
+
+    // Enter in any of the nine fields presses the recalculate button, which
+    // plays the part of the window's default button.
+    for (QLineEdit *edit : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6,
+                            ui->Edit7, ui->Edit8, ui->Edit9}) {
+        installKeyFilter(edit, ui->Btn_Prepocitat);
+        applyNumericFieldLook(edit);
+    }
+    ui->Btn_Prepocitat->installEventFilter(this);
+    ui->ExportList->setItemDelegate(new FixedRowHeight(kExportItemHeight, ui->ExportList));
+    ui->ExportList->setUniformItemSizes(true);
+
+    connect(ui->Btn_Prepocitat, &QPushButton::clicked, this, &TripPanel::Btn_PrepocitatClick);
+    connect(ui->Btn_Smazat, &QToolButton::clicked, this, &TripPanel::Btn_SmazatClick);
+    connect(ui->Btn_Ulozit, &QToolButton::clicked, this, &TripPanel::Btn_UlozitClick);
+    connect(ui->Btn_Tisk, &QToolButton::clicked, this, &TripPanel::Btn_TiskClick);
+
+    fitLabelsToText();
+}
+
+TripPanel::~TripPanel() = default;
+
+void TripPanel::Btn_PrepocitatClick()
+{
+    runHandler(window(), [this] {
+        WidgetNotices notices(window());
+        m_calculation->calculator.press(notices);
+    });
+    fitLabelsToText();
+}
+
+void TripPanel::Btn_SmazatClick()
+{
+    runHandler(window(), [this] { m_calculation->calculator.clear(); });
+    fitLabelsToText();
+}
+
+void TripPanel::Btn_UlozitClick()
+{
+    // Saving the report comes with the report actions.
+}
+
+void TripPanel::Btn_TiskClick()
+{
+    // Printing the report comes with the report actions.
+}
+
+// Alt+P presses the button at once and leaves the focus where it was, as the
+// access key of a button does on the desktop the program comes from.
+bool TripPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->Btn_Prepocitat && event->type() == QEvent::Shortcut
+        && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
+        ui->Btn_Prepocitat->click();
+        return true;
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void TripPanel::changeEvent(QEvent *event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitLabelsToText();
+}
+
+// Labels grow and shrink with their text, so a long result is never cut off;
+// only the width follows the text.
+void TripPanel::fitLabelsToText()
+{
+    for (QLabel *label : findChildren<QLabel *>())
+        label->resize(label->sizeHint().width(), label->height());
 }
