@@ -179,6 +179,7 @@ private slots:
                                      "EditHeslo", "Group_Skryte"}));
         QCOMPARE(field->geometry().intersected(view->geometry()).height(), 3);
         QVERIFY(view->geometry().contains(memo->geometry()));
+        QVERIFY(view->autoFillBackground()); // it hides what it covers
     }
 
     // The licence memo holds the lines exactly as tabulated.
