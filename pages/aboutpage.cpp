@@ -52,9 +52,7 @@ AboutPage::AboutPage(QWidget *parent)
 
     paint(ui->Label_Odkaz, QPalette::WindowText, Qt::blue);
     paint(ui->Label_Email, QPalette::WindowText, Qt::blue);
-    // The memo has the page's colour. The style tints group boxes, so the
-    // page's colour is whatever lies beneath: let it show through.
-    paint(ui->MemoLicence, QPalette::Base, Qt::transparent);
+    paint(ui->MemoLicence, QPalette::Base, palette().color(QPalette::Window));
     // The lines are broken by hand for the memo's width; with the usual
     // four-pixel margin the longest history line would wrap.
     ui->MemoLicence->document()->setDocumentMargin(1);

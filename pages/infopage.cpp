@@ -23,13 +23,12 @@ QString readList(const QString &path)
     return text;
 }
 
-// The lists read as text printed on the page: navy on the page's colour.
-// The style tints group boxes, so the page's colour is whatever lies beneath:
-// let it show through.
+// The lists read as text printed on the page: navy on the panel colour.
+// Opaque, because the by-country list must hide the by-code list beneath it.
 void printOnPage(QPlainTextEdit *memo)
 {
     QPalette palette = memo->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     palette.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));
     memo->setPalette(palette);
 }

@@ -182,6 +182,20 @@ private slots:
         QVERIFY(view->autoFillBackground()); // it hides what it covers
     }
 
+    // The strip under the logo cannot be told from the page, locked or not.
+    void stripLooksLikeThePage()
+    {
+        Shown shown;
+        auto *group = shown.control("Group_oprogramu");
+        const auto pageUnderStrip = [&] { return group->grab(shown.field->geometry()).toImage(); };
+        shown.field->hide();
+        const QImage page = pageUnderStrip();
+        shown.field->show();
+        QCOMPARE(pageUnderStrip(), page);
+        shown.clickLogo();
+        QCOMPARE(pageUnderStrip(), page);
+    }
+
     // The licence memo holds the lines exactly as tabulated.
     void licence()
     {

@@ -228,7 +228,8 @@ private slots:
             QCOMPARE(QFontInfo(memo->font()).family(), QStringLiteral("DejaVu Sans"));
             QCOMPARE(memo->font().pixelSize(), 11);
             QCOMPARE(memo->palette().color(QPalette::Text), QColor(0x00, 0x00, 0x80));
-            QCOMPARE(memo->palette().color(QPalette::Base).alpha(), 0); // the page shows
+            QCOMPARE(memo->palette().color(QPalette::Base),
+                     page.palette().color(QPalette::Window)); // opaque: it covers
             QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
             QCOMPARE(memo->verticalScrollBarPolicy(), QByteArray(name) == "kodytext"
                                                           ? Qt::ScrollBarAlwaysOff
