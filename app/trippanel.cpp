@@ -3,6 +3,7 @@
 #include "app/boxes.h"
 #include "app/handler.h"
 #include "app/numericfields.h"
+#include "app/reportactions.h"
 #include "app/widgetfields.h"
 #include "trip/tripcalculator.h"
 #include "ui_trippanel.h"
@@ -98,12 +99,12 @@ void TripPanel::Btn_SmazatClick()
 
 void TripPanel::Btn_UlozitClick()
 {
-    // Saving the report comes with the report actions.
+    runHandler(window(), [this] { ReportActions::save(this); });
 }
 
 void TripPanel::Btn_TiskClick()
 {
-    // Printing the report comes with the report actions.
+    runHandler(window(), [this] { ReportActions::print(this); });
 }
 
 // Alt+P presses the button at once and leaves the focus where it was, as the

@@ -2,6 +2,7 @@
 #include "app/boxes.h"
 #include "app/keyfilter.h"
 #include "app/numericfields.h"
+#include "app/reportactions.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -504,6 +506,31 @@ private slots:
         QVERIFY(!recalculate()->isVisible());
         QTest::keyClick(m_window.get(), Qt::Key_P, Qt::AltModifier);
         QCOMPARE(m_boxes.size(), 1);
+    }
+
+    // The diskette and printer buttons hand the panel to the report actions.
+    void reportButtons()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("trip.txt"));
+        ReportActions::setSaveDialogRunner([&](QFileDialog &) { return std::optional(path); });
+        ReportActions::setDefaultPrinterQuery([] { return QString(); });
+        type(kInputs, kExample);
+        recalculate()->click();
+        QTest::mouseClick(w("Btn_Ulozit"), Qt::LeftButton);
+        QTest::mouseClick(w("Btn_Tisk"), Qt::LeftButton);
+        ReportActions::setSaveDialogRunner({});
+        ReportActions::setDefaultPrinterQuery({});
+        ReportActions::resetState();
+
+        QCOMPARE(m_boxes, QStringList{"F:There is no default printer currently selected."});
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QCOMPARE(bytes.count("\r\n"), 21);
+        QVERIFY(bytes.contains("638,00"));
+        QCOMPARE(w<QListWidget>("ExportList")->count(), 0);
     }
 
     void resultsGrowWithTheirText()
