@@ -4,6 +4,7 @@
 #include "numbers/allowedsets.h"
 
 #include <QColor>
+#include <QFont>
 #include <QLineEdit>
 #include <QPalette>
 #include <QtGlobal>

@@ -32,6 +32,23 @@ private:
 
 constexpr int kExportItemHeight = 13;
 
+// A result label that takes the width of each text written into it at once,
+// so nothing is cut off even while a box waits in the middle of a press.
+class FittingLabelField : public TextField
+{
+public:
+    explicit FittingLabelField(QLabel *label) : m_label(label) {}
+    QString text() const override { return m_label->text(); }
+    void setText(const QString &text) override
+    {
+        m_label->setText(text);
+        m_label->resize(m_label->sizeHint().width(), m_label->height());
+    }
+
+private:
+    QLabel *m_label;
+};
+
 } // namespace
 
 // The controls as the calculator sees them, and the calculator over them.
@@ -50,7 +67,7 @@ struct TripPanel::Calculation
     }
 
     EditField edit1, edit2, edit3, edit4, edit5, edit6, edit7, edit8, edit9;
-    LabelField l00, l01, l02, l03, l04, l05, l06, l07, l08, l09, l10, l11, l12, lcc;
+    FittingLabelField l00, l01, l02, l03, l04, l05, l06, l07, l08, l09, l10, l11, l12, lcc;
     TripCalculator calculator;
 };
 
@@ -88,13 +105,11 @@ void TripPanel::Btn_PrepocitatClick()
         WidgetNotices notices(window());
         m_calculation->calculator.press(notices);
     });
-    fitLabelsToText();
 }
 
 void TripPanel::Btn_SmazatClick()
 {
     runHandler(window(), [this] { m_calculation->calculator.clear(); });
-    fitLabelsToText();
 }
 
 void TripPanel::Btn_UlozitClick()
@@ -126,8 +141,8 @@ void TripPanel::changeEvent(QEvent *event)
         fitLabelsToText();
 }
 
-// Labels grow and shrink with their text, so a long result is never cut off;
-// only the width follows the text.
+// Labels are as wide as their text in the font at hand; only the width
+// follows the text.
 void TripPanel::fitLabelsToText()
 {
     for (QLabel *label : findChildren<QLabel *>())
