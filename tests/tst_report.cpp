@@ -1,7 +1,8 @@
 #include "app/application.h"
 #include "app/boxes.h"
-#include "app/handler.h"
 #include "app/reportactions.h"
+#include "app/thlavni.h"
+#include "numbers/decimalseparator.h"
 #include "trip/programinfo.h"
 #include "trip/report.h"
 #include "trip/reportfile.h"
@@ -12,14 +13,15 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHash>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <csignal>
 #include <memory>
@@ -97,58 +99,44 @@ QByteArray fileBytes(const QStringList &lines)
     return bytes;
 }
 
-// The inputs of the worked example and the texts that three presses leave.
+// The inputs of the worked example of the trip costs.
 const Texts kWorkedExample{
-    {"Edit1", "6,2"},       {"Edit2", "24,50"},     {"Edit3", "140"},
-    {"Edit4", "3"},         {"Edit5", "4"},         {"Edit9", "3"},
-    {"Edit8", "120"},       {"Edit7", "3"},         {"Edit6", "88"},
-    {"L01", "0,06 l"},      {"L02", "1,50 Kč"},     {"L03", "8,68 l"},
-    {"L04", "249,50 Kč"},   {"L05", "83,20 Kč"},    {"L06", "420,00 km"},
-    {"L07", "26,04 l"},     {"L08", "264,00"},      {"L09", "734,00 Kč"},
-    {"L10", "360,00"},      {"L11", "264,00 Kč"},   {"L12", "360,00 Kč"},
-    {"L00", "998,00"},      {"LCC", "998,00 Kč"},
+    {"Edit1", "6,2"}, {"Edit2", "24,50"}, {"Edit3", "140"}, {"Edit4", "3"},  {"Edit5", "4"},
+    {"Edit9", "3"},   {"Edit8", "120"},   {"Edit7", "3"},   {"Edit6", "88"},
 };
 
-// A trip panel as the report sees it: the named fields with their starting
-// texts and the hidden, disabled report buffer.
-class TripPanelFixture : public QGroupBox
+Texts withText(Texts texts, const QString &field, const QString &text)
+{
+    texts.insert(field, text);
+    return texts;
+}
+
+// The trip panel of the program's window, with its report buffer.
+class TripWindow
 {
 public:
-    TripPanelFixture()
+    TripWindow()
     {
-        setObjectName("Group_Naklady");
-        const Texts starting{
-            {"Edit1", "0"},        {"Edit2", "0"},       {"Edit3", "0"},       {"Edit4", "1"},
-            {"Edit5", "1"},        {"Edit6", "0"},       {"Edit7", "1"},       {"Edit8", "0"},
-            {"Edit9", "1"},        {"L00", "0"},         {"L01", "0,00 l"},    {"L02", "0,00 Kč"},
-            {"L03", "0,00 l"},     {"L04", "0,00 Kč"},   {"L05", "0,00 Kč"},   {"L06", "0,00 km"},
-            {"L07", "0,00 l"},     {"L08", "0"},         {"L09", "0,00 Kč"},   {"L10", "0"},
-            {"L11", "0,00 Kč"},    {"L12", "0,00 Kč"},   {"LCC", "0,00 Kč"},
-        };
-        // Results sit in an inner box, as in the window.
-        auto *inner = new QGroupBox(this);
-        for (auto it = starting.cbegin(); it != starting.cend(); ++it) {
-            QWidget *field = it.key().startsWith("Edit")
-                                 ? static_cast<QWidget *>(new QLineEdit(it.value(), this))
-                                 : new QLabel(it.value(), inner);
-            field->setObjectName(it.key());
-        }
-        buffer = new QListWidget(this);
-        buffer->setObjectName("ExportList");
-        buffer->setVisible(false);
-        buffer->setEnabled(false);
+        panel = window.findChild<QGroupBox *>("Group_Naklady");
+        buffer = panel ? panel->findChild<QListWidget *>("ExportList") : nullptr;
+        if (!buffer)
+            qFatal("the window has no trip panel with a report buffer");
     }
 
+    // Input texts as a paste would leave them: past the key filter.
     void setTexts(const Texts &texts)
     {
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-            QWidget *field = findChild<QWidget *>(it.key());
-            if (auto *edit = qobject_cast<QLineEdit *>(field))
-                edit->setText(it.value());
-            else
-                qobject_cast<QLabel *>(field)->setText(it.value());
-        }
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            panel->findChild<QLineEdit *>(it.key())->setText(it.value());
     }
+
+    void press(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            panel->findChild<QPushButton *>("Btn_Prepocitat")->click();
+    }
+
+    void click(const char *button) { panel->findChild<QToolButton *>(button)->click(); }
 
     QStringList bufferLines() const
     {
@@ -158,6 +146,8 @@ public:
         return lines;
     }
 
+    THlavni window;
+    QGroupBox *panel = nullptr;
     QListWidget *buffer = nullptr;
 };
 
@@ -177,13 +167,15 @@ private:
     QStringList boxes;
     std::unique_ptr<QTemporaryDir> folder; // a fresh one for each test
     QDir dir;
-    TripPanelFixture *panel = nullptr;
+    std::unique_ptr<TripWindow> trip;
 
-    // Runs a click handler the way the panel's slots do, with its failure report.
-    void clickSave() { runHandler(panel, [this] { ReportActions::save(panel); }); }
-    void clickPrint() { runHandler(panel, [this] { ReportActions::print(panel); }); }
+    // The diskette and printer buttons of the trip panel.
+    void clickSave() { trip->click("Btn_Ulozit"); }
+    void clickPrint() { trip->click("Btn_Tisk"); }
 
 private slots:
+    void initTestCase() { setDecimalSeparator(QChar(',')); }
+
     void init()
     {
         folder = std::make_unique<QTemporaryDir>();
@@ -192,15 +184,15 @@ private slots:
         boxes.clear();
         Boxes::setRecorder(&boxes);
         ReportActions::resetState();
-        panel = new TripPanelFixture;
+        trip = std::make_unique<TripWindow>();
     }
 
     void cleanup()
     {
-        QCOMPARE(panel->buffer->count(), 0); // empty after every action
-        QVERIFY(!panel->buffer->isVisible());
-        QVERIFY(!panel->buffer->isEnabled());
-        delete panel;
+        QCOMPARE(trip->buffer->count(), 0); // empty after every action
+        QVERIFY(trip->buffer->isHidden());
+        QVERIFY(!trip->buffer->isEnabled());
+        trip.reset();
         ReportActions::setSaveDialogRunner({});
         ReportActions::setPrintDialogRunner({});
         ReportActions::setDefaultPrinterQuery({});
@@ -228,12 +220,15 @@ private slots:
 
     void savedFile_data()
     {
-        QTest::addColumn<Texts>("texts");
+        QTest::addColumn<Texts>("inputs");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QStringList>("pressBoxes");
+        QTest::addColumn<Texts>("laterInputs"); // typed after the presses
         QTest::addColumn<LineTexts>("changedLines");
 
-        QTest::newRow("starting texts") << Texts{} << LineTexts{};
+        QTest::newRow("starting texts") << Texts{} << 0 << QStringList{} << Texts{} << LineTexts{};
         QTest::newRow("worked example after three presses")
-            << kWorkedExample
+            << kWorkedExample << 3 << QStringList{} << Texts{}
             << LineTexts{
                    {3, "Spotřeba paliva 6,2 litrů na 100 km."},
                    {4, "Cena paliva 24,50 Kč za litr."},
@@ -250,42 +245,70 @@ private slots:
                    {18, "Výsledek porovnání: 734,00 Kč."},
                    {20, "CELKOVÁ CENA: 998,00 Kč."},
                };
-        // A first press with 00 travellers stops at the division for L04: the
-        // first three results hold bare general texts, the rest is unchanged.
+        // 00 travellers pass the zero test, and the press stops at the
+        // division for L04: the first three results hold bare general texts,
+        // the others what they held before, next to the new inputs.
         QTest::newRow("after a failed press")
-            << Texts{{"Edit1", "6,2"}, {"Edit2", "24,50"}, {"Edit3", "140"}, {"Edit4", "3"},
-                     {"Edit5", "00"}, {"L00", "637,98"}, {"L01", "0,062"}, {"L02", "1,519"},
-                     {"L03", "8,68"}}
+            << withText(kWorkedExample, "Edit5", "00") << 1
+            << QStringList{"F:Invalid floating point operation."} << Texts{}
             << LineTexts{
                    {3, "Spotřeba paliva 6,2 litrů na 100 km."},
                    {4, "Cena paliva 24,50 Kč za litr."},
                    {5, "Za jednu jízdu najeto 140 kilometrů."},
                    {6, "Počet jízd: 3, počet cestujících: 00."},
+                   {7, "Další náklady 3 x 120 Kč , celkem 0,00 Kč."},
+                   {8, "Porovnat s hodnotou 3 x 88 Kč , celkem 0,00 Kč."},
                    {12, "Spotřeba na 1 km je 0,062 paliva."},
                    {13, "Cena za 1 km je 1,519."},
                    {14, "Na jednu jízdu se spotřebuje 8,68 paliva."},
+               };
+        // Inputs changed after three presses show beside the old results.
+        QTest::newRow("new inputs without a new press")
+            << kWorkedExample << 3 << QStringList{} << Texts{{"Edit8", "999"}}
+            << LineTexts{
+                   {3, "Spotřeba paliva 6,2 litrů na 100 km."},
+                   {4, "Cena paliva 24,50 Kč za litr."},
+                   {5, "Za jednu jízdu najeto 140 kilometrů."},
+                   {6, "Počet jízd: 3, počet cestujících: 4."},
+                   {7, "Další náklady 3 x 999 Kč , celkem 360,00 Kč."},
+                   {8, "Porovnat s hodnotou 3 x 88 Kč , celkem 264,00 Kč."},
+                   {12, "Spotřeba na 1 km je 0,06 l paliva."},
+                   {13, "Cena za 1 km je 1,50 Kč."},
+                   {14, "Na jednu jízdu se spotřebuje 8,68 l paliva."},
+                   {15, "Podíl 1 cestujícího z celkové ceny je 249,50 Kč."},
+                   {16, "Podíl 1 cestujícího na 1 jízdu je 83,20 Kč."},
+                   {17, "Celkem najeto 420,00 km a spotřebováno 26,04 l paliva."},
+                   {18, "Výsledek porovnání: 734,00 Kč."},
+                   {20, "CELKOVÁ CENA: 998,00 Kč."},
                };
     }
 
     void savedFile()
     {
-        QFETCH(Texts, texts);
+        QFETCH(Texts, inputs);
+        QFETCH(int, presses);
+        QFETCH(QStringList, pressBoxes);
+        QFETCH(Texts, laterInputs);
         QFETCH(LineTexts, changedLines);
         QStringList expected = startingReport("Export");
         for (auto it = changedLines.cbegin(); it != changedLines.cend(); ++it)
             expected[it.key()] = it.value();
 
-        panel->setTexts(texts);
+        trip->setTexts(inputs);
+        trip->press(presses);
+        QCOMPARE(boxes, pressBoxes);
+        trip->setTexts(laterInputs);
+
         const QString name = dir.filePath("report.txt");
         QStringList seen;
         ReportActions::setSaveDialogRunner([&](QFileDialog &) {
-            seen = panel->bufferLines();
+            seen = trip->bufferLines();
             return std::optional<QString>(name);
         });
         clickSave();
 
-        QCOMPARE(boxes, QStringList());
-        QCOMPARE(seen, expected); // the buffer held the 21 lines in index order
+        QCOMPARE(boxes, pressBoxes); // the save itself showed nothing
+        QCOMPARE(seen, expected);    // the buffer held the 21 lines in index order
         QCOMPARE(readFile(name), fileBytes(expected));
     }
 
@@ -320,7 +343,7 @@ private slots:
     // A pasted character that the code page lacks reaches the file as "?".
     void savedFileWithPastedCharacter()
     {
-        panel->setTexts({{"Edit1", "6→2"}, {"L09", "😀 Kč"}});
+        trip->setTexts({{"Edit1", "6→2"}, {"Edit8", "😀"}});
         const QString name = dir.filePath("pasted.txt");
         ReportActions::setSaveDialogRunner(confirm(name));
         clickSave();
@@ -328,7 +351,7 @@ private slots:
         const QList<QByteArray> lines = readFile(name).split('\n');
         QCOMPARE(lines.size(), Report::kLineCount + 1);
         QCOMPARE(lines.at(3), win1250("Spotřeba paliva 6?2 litrů na 100 km.\r"));
-        QCOMPARE(lines.at(18), win1250("Výsledek porovnání: ? Kč.\r"));
+        QCOMPARE(lines.at(7), win1250("Další náklady 1 x ? Kč , celkem 0,00 Kč.\r"));
     }
 
     // The dialog is set up for text files, and proposes the name confirmed
@@ -340,7 +363,7 @@ private slots:
         QStringList proposed;
         QList<std::optional<QString>> answers{std::nullopt, name, name};
         ReportActions::setSaveDialogRunner([&](QFileDialog &dialog) {
-            buffers << panel->bufferLines();
+            buffers << trip->bufferLines();
             proposed << dialog.selectedFiles().value(0);
             [&] {
                 QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
@@ -353,12 +376,13 @@ private slots:
 
         clickSave();
         QVERIFY(!QFile::exists(name));
-        QCOMPARE(panel->buffer->count(), 0);
+        QCOMPARE(trip->buffer->count(), 0);
 
         clickSave();
         QCOMPARE(readFile(name), fileBytes(startingReport("Export")));
 
-        panel->setTexts(kWorkedExample);
+        trip->setTexts(kWorkedExample);
+        trip->press(3);
         clickSave();
         QCOMPARE(readFile(name).count("\r\n"), Report::kLineCount);
         QVERIFY(readFile(name).contains(win1250("CELKOVÁ CENA: 998,00 Kč.\r\n")));
@@ -381,7 +405,7 @@ private slots:
 
         clickSave();
         QCOMPARE(boxes, QStringList{"F:Cannot create file " + missing + "."});
-        QCOMPARE(panel->buffer->count(), 0);
+        QCOMPARE(trip->buffer->count(), 0);
 
         clickSave();
         QCOMPARE(boxes.size(), 1);
@@ -437,9 +461,9 @@ private slots:
         ReportActions::setDefaultPrinterQuery([] { return QStringLiteral("Queue"); });
         ReportActions::setPrintDialogRunner([&](QPrintDialog &dialog) {
             printers << dialog.printer();
-            headers << panel->bufferLines().value(0);
+            headers << trip->bufferLines().value(0);
             [&] {
-                QCOMPARE(panel->buffer->count(), Report::kLineCount);
+                QCOMPARE(trip->buffer->count(), Report::kLineCount);
                 QVERIFY(!dialog.testOption(QAbstractPrintDialog::PrintToFile));
                 QVERIFY(!dialog.testOption(QAbstractPrintDialog::PrintSelection));
                 QVERIFY(!dialog.testOption(QAbstractPrintDialog::PrintPageRange));

@@ -1,53 +1,39 @@
-// Prints the trip report of the worked example through the program's print
-// path on the system's default printer, as a click on the print button does,
-// with the print dialog confirmed as it opens. Exits with 1 when a failure
-// report was shown or the dialog never came up.
+// Prints the trip report of the worked example on the system's default
+// printer through the program's own path: the inputs typed into the trip
+// panel of the window, three presses of the recalculate button, a click on
+// the printer button, and the print dialog confirmed as it opens. Exits with
+// 1 when a box was shown or the dialog never came up.
 
 #include "app/application.h"
 #include "app/boxes.h"
-#include "app/handler.h"
 #include "app/reportactions.h"
 #include "app/thlavni.h"
+#include "numbers/decimalseparator.h"
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextStream>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <cstdio>
 
 namespace {
 
-const QList<QPair<QString, QString>> kWorkedExample{
-    {"Edit1", "6,2"},     {"Edit2", "24,50"},     {"Edit3", "140"},      {"Edit4", "3"},
-    {"Edit5", "4"},       {"Edit9", "3"},         {"Edit8", "120"},      {"Edit7", "3"},
-    {"Edit6", "88"},      {"L01", "0,06 l"},      {"L02", "1,50 Kč"},    {"L03", "8,68 l"},
-    {"L04", "249,50 Kč"}, {"L05", "83,20 Kč"},    {"L06", "420,00 km"},  {"L07", "26,04 l"},
-    {"L09", "734,00 Kč"}, {"L11", "264,00 Kč"},   {"L12", "360,00 Kč"},  {"LCC", "998,00 Kč"},
+const QList<QPair<const char *, const char *>> kWorkedExample{
+    {"Edit1", "6,2"}, {"Edit2", "24,50"}, {"Edit3", "140"}, {"Edit4", "3"}, {"Edit5", "4"},
+    {"Edit9", "3"},   {"Edit8", "120"},   {"Edit7", "3"},   {"Edit6", "88"},
 };
 
-// The trip panel of the window; a stand-in with the same named fields while
-// the window's panel has no report buffer.
-QWidget *tripPanel(THlavni &window, QGroupBox &standIn)
+template<typename T>
+T *control(QWidget *parent, const char *name)
 {
-    auto *panel = window.findChild<QGroupBox *>("Group_Naklady");
-    if (panel && panel->findChild<QListWidget *>("ExportList"))
-        return panel;
-    std::fputs("printreport: the window's trip panel has no ExportList; using a stand-in\n",
-               stderr);
-    for (const auto &[name, text] : kWorkedExample) {
-        QWidget *field = name.startsWith("Edit") ? static_cast<QWidget *>(new QLineEdit(&standIn))
-                                                 : new QLabel(&standIn);
-        field->setObjectName(name);
-    }
-    auto *buffer = new QListWidget(&standIn);
-    buffer->setObjectName("ExportList");
-    buffer->hide();
-    return &standIn;
+    T *found = parent->findChild<T *>(name);
+    if (!found)
+        qFatal("printreport: the window has no %s", name);
+    return found;
 }
 
 } // namespace
@@ -56,17 +42,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     setUpApplication(app);
-
-    THlavni window;
-    QGroupBox standIn;
-    QWidget *panel = tripPanel(window, standIn);
-    for (const auto &[name, text] : kWorkedExample) {
-        QWidget *field = panel->findChild<QWidget *>(name);
-        if (auto *edit = qobject_cast<QLineEdit *>(field))
-            edit->setText(text);
-        else if (auto *label = qobject_cast<QLabel *>(field))
-            label->setText(text);
-    }
+    setDecimalSeparator(QChar(',')); // the texts of the worked example
 
     QStringList boxes;
     Boxes::setRecorder(&boxes);
@@ -77,7 +53,14 @@ int main(int argc, char *argv[])
                      qPrintable(dialog.printer()->printerName()));
         return true;
     });
-    runHandler(panel, [panel] { ReportActions::print(panel); });
+
+    THlavni window;
+    auto *panel = control<QGroupBox>(&window, "Group_Naklady");
+    for (const auto &[name, text] : kWorkedExample)
+        control<QLineEdit>(panel, name)->setText(QString::fromUtf8(text));
+    for (int press = 0; press < 3; ++press)
+        control<QPushButton>(panel, "Btn_Prepocitat")->click();
+    control<QToolButton>(panel, "Btn_Tisk")->click();
     Boxes::setRecorder(nullptr);
 
     for (const QString &box : boxes)
