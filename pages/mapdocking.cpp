@@ -25,6 +25,7 @@ MapDocking::MapDocking(QScrollArea *area, MapImage *map, QObject *parent)
     : QObject(parent)
     , m_area(area)
     , m_map(map)
+    , m_mapObject(map)
     , m_outline(std::make_unique<MapDockOutline>())
     , m_model(map->naturalSize())
 {
@@ -47,7 +48,7 @@ bool MapDocking::eventFilter(QObject *watched, QEvent *event)
         if (keyDuringDrag(event))
             return true;
     }
-    return watched == m_map && mapEvent(event);
+    return watched == m_mapObject && mapEvent(event);
 }
 
 // The drag holds the mouse; once anything else has it, or the program has

@@ -56,6 +56,9 @@ private:
 
     QPointer<QScrollArea> m_area;
     QPointer<MapImage> m_map;
+    // The map as the event filter sees it: compared by address only, so it is
+    // safe while the map is being destroyed, when it is no longer a MapImage.
+    const QObject *m_mapObject;
     QPointer<FloatingMap> m_window;
     std::unique_ptr<MapDockOutline> m_outline;
     MapDock::DockModel m_model;
