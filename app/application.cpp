@@ -54,7 +54,9 @@ void setUpApplication(QApplication &app)
     QApplication::setApplicationName(QStringLiteral("Jezdomat"));
     QApplication::setOrganizationName(QStringLiteral("Jezdomat"));
     QApplication::setApplicationVersion(QStringLiteral("1.5.0.0"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The classic style draws group box captions on the frame line and the
+    // fields with a sunken edge, which is what the panel layouts are made for.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
 
     registerFontSubstitutes();
     QFont font(QStringLiteral("MS Sans Serif"));

@@ -53,8 +53,12 @@ AboutPage::AboutPage(QWidget *parent)
     paint(ui->Label_Odkaz, QPalette::WindowText, Qt::blue);
     paint(ui->Label_Email, QPalette::WindowText, Qt::blue);
     paint(ui->MemoLicence, QPalette::Base, palette().color(QPalette::Window));
-    // The lines are broken by hand for the memo's width; with the usual
-    // four-pixel margin the longest history line would wrap.
+    // The lines are broken by hand for the memo's width, which the stand-in
+    // font is a little too wide for: tighten it just enough that the longest
+    // history line fits beside the scroll bar.
+    QFont memoFont = ui->MemoLicence->font();
+    memoFont.setLetterSpacing(QFont::PercentageSpacing, 97);
+    ui->MemoLicence->setFont(memoFont);
     ui->MemoLicence->document()->setDocumentMargin(1);
 
     connect(new ClickFilter(ui->Label_Odkaz), &ClickFilter::clicked, this,
