@@ -5,6 +5,7 @@
 #include "app/reportactions.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
+#include "tests/support/workedexample.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,27 +25,8 @@ namespace {
 const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kGreen(0x00, 0x80, 0x00);
 
-const QStringList kInputs{"Edit1", "Edit2", "Edit3", "Edit4", "Edit5",
-                          "Edit6", "Edit7", "Edit8", "Edit9"};
-const QStringList kResults{"L01", "L02", "L03", "L04", "L05", "L06", "L07",
-                           "L08", "L09", "L10", "L11", "L12", "L00", "LCC"};
-const QStringList kStartInputs{"0", "0", "0", "1", "1", "0", "1", "0", "1"};
-const QStringList kStartResults{"0,00 l",  "0,00 Kč", "0,00 l",  "0,00 Kč", "0,00 Kč",
-                                "0,00 km", "0,00 l",  "0",       "0,00 Kč", "0",
-                                "0,00 Kč", "0,00 Kč", "0",       "0,00 Kč"};
-const QStringList kExample{"6,2", "24,50", "140", "3", "4", "88", "3", "120", "3"};
-const QStringList kAfterPress1{"0,06 l",    "1,50 Kč", "8,68 l",    "0,00 Kč",
-                               "0,00 Kč",   "420,00 km", "26,04 l", "264,00",
-                               "638,00 Kč", "360,00",  "264,00 Kč", "360,00 Kč",
-                               "638,00",    "638,00 Kč"};
-const QStringList kAfterPress2{"0,06 l",    "1,50 Kč", "8,68 l",    "159,50 Kč",
-                               "53,20 Kč",  "420,00 km", "26,04 l", "264,00",
-                               "734,00 Kč", "360,00",  "264,00 Kč", "360,00 Kč",
-                               "998,00",    "998,00 Kč"};
-const QStringList kAfterPress3{"0,06 l",    "1,50 Kč", "8,68 l",    "249,50 Kč",
-                               "83,20 Kč",  "420,00 km", "26,04 l", "264,00",
-                               "734,00 Kč", "360,00",  "264,00 Kč", "360,00 Kč",
-                               "998,00",    "998,00 Kč"};
+using namespace WorkedExample;
+
 
 QString shownText(QWidget *w)
 {
