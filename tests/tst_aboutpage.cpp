@@ -5,6 +5,7 @@
 #include "numbers/decimalseparator.h"
 #include "pages/aboutpage.h"
 #include "trip/programinfo.h"
+#include "tests/support/widgettestmain.h"
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
@@ -488,12 +489,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    TstAboutPage test;
-    return QTest::qExec(&test, argc, argv);
-}
+JEZDOMAT_WIDGET_TEST_MAIN(TstAboutPage)
 
 #include "tst_aboutpage.moc"

@@ -5,6 +5,7 @@
 #include "app/keyfilter.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
+#include "tests/support/widgettestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -402,12 +403,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    TstFurtherPanel test;
-    return QTest::qExec(&test, argc, argv);
-}
+JEZDOMAT_WIDGET_TEST_MAIN(TstFurtherPanel)
 
 #include "tst_furtherpanel.moc"

@@ -2,6 +2,7 @@
 #include "app/hintline.h"
 #include "app/thlavni.h"
 #include "pages/infopage.h"
+#include "tests/support/widgettestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -383,12 +384,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    TstInfoPage test;
-    return QTest::qExec(&test, argc, argv);
-}
+JEZDOMAT_WIDGET_TEST_MAIN(TstInfoPage)
 
 #include "tst_infopage.moc"

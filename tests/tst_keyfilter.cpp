@@ -3,6 +3,7 @@
 #include "app/numericfields.h"
 #include "numbers/allowedsets.h"
 #include "numbers/decimalseparator.h"
+#include "tests/support/widgettestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -337,12 +338,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    TstKeyFilter test;
-    return QTest::qExec(&test, argc, argv);
-}
+JEZDOMAT_WIDGET_TEST_MAIN(TstKeyFilter)
 
 #include "tst_keyfilter.moc"

@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "app/hintline.h"
 #include "app/thlavni.h"
+#include "tests/support/widgettestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -222,12 +223,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    TstMainWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+JEZDOMAT_WIDGET_TEST_MAIN(TstMainWindow)
 
 #include "tst_mainwindow.moc"

@@ -6,6 +6,7 @@
 #include "pages/mapdockoutline.h"
 #include "pages/mapimage.h"
 #include "pages/mappage.h"
+#include "tests/support/widgettestmain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -458,12 +459,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    TstMapPage test;
-    return QTest::qExec(&test, argc, argv);
-}
+JEZDOMAT_WIDGET_TEST_MAIN(TstMapPage)
 
 #include "tst_mappage.moc"

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "trip/printlayout.h"
+#include "tests/support/widgettestmain.h"
 
 #include <QApplication>
 #include <QFile>
@@ -300,12 +301,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    TstPrintLayout test;
-    return QTest::qExec(&test, argc, argv);
-}
+JEZDOMAT_WIDGET_TEST_MAIN(TstPrintLayout)
 
 #include "tst_printlayout.moc"

@@ -6,6 +6,7 @@
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "tests/support/workedexample.h"
+#include "tests/support/widgettestmain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -529,12 +530,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    setUpApplication(app);
-    TstTripPanel test;
-    return QTest::qExec(&test, argc, argv);
-}
+JEZDOMAT_WIDGET_TEST_MAIN(TstTripPanel)
 
 #include "tst_trippanel.moc"
