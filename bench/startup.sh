@@ -20,13 +20,14 @@ measure() { # program -> "milliseconds peak-kB"
   echo "$(( (end - start) / 1000 )) $(sed -n 's/^peak //p' <<<"$out")"
 }
 
-export -f measure
-export probe
-results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  for i in $(seq '"$runs"'); do
-    echo "jezdomat $(measure '"$root"'/build/release/jezdomat)"
-    echo "empty $(measure '"$root"'/build/bench/emptywindow)"
-  done' 2>/dev/null)
+# xvfb-run goes through sh, which drops exported functions: pass it the text.
+results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
+  probe=$probe
+  $(declare -f measure)
+  for i in \$(seq $runs); do
+    echo \"jezdomat \$(measure $root/build/release/jezdomat)\"
+    echo \"empty \$(measure $root/build/bench/emptywindow)\"
+  done" 2>/dev/null)
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 for what in jezdomat empty; do

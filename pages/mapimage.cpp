@@ -1,5 +1,6 @@
 #include "pages/mapimage.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 MapImage::MapImage(QWidget *parent)
@@ -9,17 +10,36 @@ MapImage::MapImage(QWidget *parent)
     setProperty("windowless", true);
 }
 
+QPixmap MapImage::pixmap() const
+{
+    if (m_pixmap.isNull() && !m_picture.isEmpty())
+        m_pixmap = QPixmap(m_picture);
+    return m_pixmap;
+}
+
 void MapImage::setPixmap(const QPixmap &pixmap)
 {
+    m_picture.clear();
     m_pixmap = pixmap;
+    m_pictureSize = pixmap.deviceIndependentSize().toSize();
     if (!m_pixmap.isNull())
-        resize(m_pixmap.deviceIndependentSize().toSize());
+        resize(m_pictureSize);
+    update();
+}
+
+void MapImage::setPicture(const QString &path)
+{
+    m_picture = path;
+    m_pixmap = QPixmap();
+    m_pictureSize = QImageReader(path).size();
+    if (m_pictureSize.isValid())
+        resize(m_pictureSize);
     update();
 }
 
 QSize MapImage::naturalSize() const
 {
-    return m_pixmap.isNull() ? size() : m_pixmap.deviceIndependentSize().toSize();
+    return m_pictureSize.isValid() ? m_pictureSize : size();
 }
 
 QPoint MapImage::pictureOffset(QSize size, QSize picture)
@@ -35,8 +55,9 @@ QSize MapImage::sizeHint() const
 
 void MapImage::paintEvent(QPaintEvent *)
 {
-    if (m_pixmap.isNull())
+    const QPixmap picture = pixmap();
+    if (picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(pictureOffset(size(), naturalSize()), m_pixmap);
+    painter.drawPixmap(pictureOffset(size(), naturalSize()), picture);
 }

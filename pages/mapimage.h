@@ -9,13 +9,19 @@ class MapImage : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QPixmap pixmap READ pixmap WRITE setPixmap)
+    Q_PROPERTY(QString picture READ picture WRITE setPicture)
 
 public:
     explicit MapImage(QWidget *parent = nullptr);
 
-    QPixmap pixmap() const { return m_pixmap; }
+    QPixmap pixmap() const;
     // Takes the picture and the picture's size.
     void setPixmap(const QPixmap &pixmap);
+
+    QString picture() const { return m_picture; }
+    // Takes the size of the picture stored at `path` at once, and the picture
+    // itself when it is first needed, so the program starts without decoding it.
+    void setPicture(const QString &path);
 
     // The picture's own size.
     QSize naturalSize() const;
@@ -28,5 +34,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap m_pixmap;
+    QString m_picture;
+    QSize m_pictureSize;
+    mutable QPixmap m_pixmap;
 };
