@@ -4,6 +4,7 @@
 #include "app/handler.h"
 #include "app/numericfields.h"
 #include "app/widgetfields.h"
+#include "pages/labelfit.h"
 #include "further/fillupcalculator.h"
 #include "further/odometercalculator.h"
 #include "further/rangecalculator.h"
@@ -70,7 +71,7 @@ FurtherPanel::FurtherPanel(QWidget *parent)
     connect(ui->SpeedButton7, &QToolButton::clicked, this, &FurtherPanel::SpeedButton7Click);
     connect(ui->SpeedButton8, &QToolButton::clicked, this, &FurtherPanel::SpeedButton8Click);
 
-    fitLabelsToText();
+    fitLabelsToText(this);
 }
 
 FurtherPanel::~FurtherPanel() = default;
@@ -81,13 +82,11 @@ void FurtherPanel::SpeedButton1Click()
         WidgetNotices notices(window());
         m_calculators->range.compute(notices);
     });
-    fitLabelsToText();
 }
 
 void FurtherPanel::SpeedButton2Click()
 {
     runHandler(window(), [this] { m_calculators->range.clear(); });
-    fitLabelsToText();
 }
 
 void FurtherPanel::SpeedButton3Click()
@@ -96,13 +95,11 @@ void FurtherPanel::SpeedButton3Click()
         WidgetNotices notices(window());
         m_calculators->tank.compute(notices);
     });
-    fitLabelsToText();
 }
 
 void FurtherPanel::SpeedButton4Click()
 {
     runHandler(window(), [this] { m_calculators->tank.clear(); });
-    fitLabelsToText();
 }
 
 void FurtherPanel::SpeedButton5Click()
@@ -113,19 +110,16 @@ void FurtherPanel::SpeedButton5Click()
         WidgetNotices notices(window());
         m_calculators->fillUp.compute(notices, [this] { m_spotreba1->trigger(); });
     });
-    fitLabelsToText();
 }
 
 void FurtherPanel::Spotreba1Execute()
 {
     runHandler(window(), [this] { m_calculators->fillUp.fillUpStep(); });
-    fitLabelsToText();
 }
 
 void FurtherPanel::SpeedButton6Click()
 {
     runHandler(window(), [this] { m_calculators->fillUp.clear(); });
-    fitLabelsToText();
 }
 
 void FurtherPanel::SpeedButton7Click()
@@ -134,26 +128,16 @@ void FurtherPanel::SpeedButton7Click()
         WidgetNotices notices(window());
         m_calculators->odometer.compute(notices);
     });
-    fitLabelsToText();
 }
 
 void FurtherPanel::SpeedButton8Click()
 {
     runHandler(window(), [this] { m_calculators->odometer.clear(); });
-    fitLabelsToText();
 }
 
 void FurtherPanel::changeEvent(QEvent *event)
 {
     QGroupBox::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        fitLabelsToText();
-}
-
-// Labels grow and shrink with their text, so a long result such as
-// 99990000,00 km is never cut off; only the width follows the text.
-void FurtherPanel::fitLabelsToText()
-{
-    for (QLabel *label : findChildren<QLabel *>())
-        label->resize(label->sizeHint().width(), label->height());
+        fitLabelsToText(this);
 }

@@ -38,8 +38,6 @@ protected:
 private:
     struct Calculators;
 
-    void fitLabelsToText();
-
     std::unique_ptr<Ui::FurtherPanel> ui;
     std::unique_ptr<Calculators> m_calculators;
     QAction *m_spotreba1 = nullptr;

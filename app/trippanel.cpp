@@ -5,6 +5,7 @@
 #include "app/numericfields.h"
 #include "app/reportactions.h"
 #include "app/widgetfields.h"
+#include "pages/labelfit.h"
 #include "trip/tripcalculator.h"
 #include "ui_trippanel.h"
 
@@ -32,23 +33,6 @@ private:
 
 constexpr int kExportItemHeight = 13;
 
-// A result label that takes the width of each text written into it at once,
-// so nothing is cut off even while a box waits in the middle of a press.
-class FittingLabelField : public TextField
-{
-public:
-    explicit FittingLabelField(QLabel *label) : m_label(label) {}
-    QString text() const override { return m_label->text(); }
-    void setText(const QString &text) override
-    {
-        m_label->setText(text);
-        m_label->resize(m_label->sizeHint().width(), m_label->height());
-    }
-
-private:
-    QLabel *m_label;
-};
-
 } // namespace
 
 // The controls as the calculator sees them, and the calculator over them.
@@ -67,7 +51,7 @@ struct TripPanel::Calculation
     }
 
     EditField edit1, edit2, edit3, edit4, edit5, edit6, edit7, edit8, edit9;
-    FittingLabelField l00, l01, l02, l03, l04, l05, l06, l07, l08, l09, l10, l11, l12, lcc;
+    LabelField l00, l01, l02, l03, l04, l05, l06, l07, l08, l09, l10, l11, l12, lcc;
     TripCalculator calculator;
 };
 
@@ -94,7 +78,7 @@ TripPanel::TripPanel(QWidget *parent)
     connect(ui->Btn_Ulozit, &QToolButton::clicked, this, &TripPanel::Btn_UlozitClick);
     connect(ui->Btn_Tisk, &QToolButton::clicked, this, &TripPanel::Btn_TiskClick);
 
-    fitLabelsToText();
+    fitLabelsToText(this);
 }
 
 TripPanel::~TripPanel() = default;
@@ -138,13 +122,5 @@ void TripPanel::changeEvent(QEvent *event)
 {
     QGroupBox::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        fitLabelsToText();
-}
-
-// Labels are as wide as their text in the font at hand; only the width
-// follows the text.
-void TripPanel::fitLabelsToText()
-{
-    for (QLabel *label : findChildren<QLabel *>())
-        label->resize(label->sizeHint().width(), label->height());
+        fitLabelsToText(this);
 }

@@ -30,8 +30,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void fitLabelsToText();
-
     struct Calculation;
     std::unique_ptr<Ui::TripPanel> ui;
     std::unique_ptr<Calculation> m_calculation;

@@ -1,6 +1,7 @@
 #include "pages/aboutpage.h"
 
 #include "pages/clickfilter.h"
+#include "pages/labelfit.h"
 #include "pages/picturelabel.h"
 #include "trip/programinfo.h"
 #include "ui_aboutpage.h"
@@ -10,12 +11,6 @@
 #include <QUrl>
 
 namespace {
-
-// Labels take the width of their caption and keep their line height.
-void fitToCaption(QLabel *label)
-{
-    label->resize(label->sizeHint().width(), label->height());
-}
 
 void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
@@ -48,7 +43,7 @@ AboutPage::AboutPage(QWidget *parent)
     ui->LabelHeslo->setText(accessCodeSetting());
     for (QLabel *label : {ui->Label_Verze, ui->Label_Autor, ui->Label_Vemlo, ui->Label_Odkaz,
                           ui->Label_Email, ui->LabelHeslo, ui->Label39, ui->Label40})
-        fitToCaption(label);
+        fitToText(label);
 
     paint(ui->Label_Odkaz, QPalette::WindowText, Qt::blue);
     paint(ui->Label_Email, QPalette::WindowText, Qt::blue);
