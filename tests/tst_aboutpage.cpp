@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(pageUnderStrip(), page);
     }
 
-    // The licence memo holds the lines exactly as tabulated.
+    // The licence memo: fixed heading and history around the licence terms.
     void licence()
     {
         AboutPage page;
@@ -252,10 +252,29 @@ private slots:
         for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
             QCOMPARE(lines.at(it.key() - 1), it.value());
 
-        // Lines 4 to 14 are the terms: eleven lines of text, no blank at either end.
+        // Lines 4 to 14 are the terms: eleven lines of text, no blank at either
+        // end, naming the licence of the source tree.
+        QStringList terms;
         for (int line = 4; line <= 14; ++line) {
             const QString &text = lines.at(line - 1);
             QVERIFY2(!text.isEmpty() && text == text.trimmed(), qPrintable(text));
+            terms << text;
+        }
+        QVERIFY(terms.join(QLatin1Char(' ')).contains(QStringLiteral("licencí MIT")));
+    }
+
+    // Czech typesetting: a one-letter preposition or conjunction belongs to the
+    // word after it, so no line of the terms may end with one.
+    void licenceTermsKeepOneLetterWordsWithTheNext()
+    {
+        AboutPage page;
+        const QStringList lines =
+            page.findChild<QPlainTextEdit *>("MemoLicence")->toPlainText().split(QLatin1Char('\n'));
+        const QStringList oneLetterWords{"a", "i", "k", "o", "s", "u", "v", "z"};
+        for (int line = 4; line <= 14; ++line) {
+            const QString lastWord = lines.at(line - 1).split(QLatin1Char(' ')).constLast();
+            QVERIFY2(!oneLetterWords.contains(lastWord, Qt::CaseInsensitive),
+                     qPrintable(lines.at(line - 1)));
         }
     }
 
@@ -380,7 +399,7 @@ private slots:
         QCOMPARE(shown.field->text(), QString(24, QLatin1Char('a')));
     }
 
-    // A double click is one click, as on the original desktop.
+    // A double click counts as one click, not as two.
     void doubleClickOnTheLogo()
     {
         Shown shown;
