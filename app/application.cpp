@@ -1,11 +1,13 @@
 #include "app/application.h"
 
+#include "app/qttranslations.h"
 #include "numbers/arith.h"
 #include "numbers/decimalseparator.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QLocale>
 #include <QStyleFactory>
 
 #include <clocale>
@@ -54,6 +56,9 @@ void setUpApplication(QApplication &app)
     QApplication::setApplicationName(QStringLiteral("Jezdomat"));
     QApplication::setOrganizationName(QStringLiteral("Jezdomat"));
     QApplication::setApplicationVersion(QStringLiteral("1.5.0.0"));
+    // Qt's dialogs speak the user's language; the program's own texts are Czech
+    // whatever the language, and its failure reports stay as they are.
+    installQtTranslations(QLocale::system());
     // The classic style draws group box captions on the frame line and the
     // fields with a sunken edge, which is what the panel layouts are made for.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));

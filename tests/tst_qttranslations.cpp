@@ -1,0 +1,219 @@
+#include "app/boxes.h"
+#include "app/qttranslations.h"
+#include "app/reportactions.h"
+#include "app/thlavni.h"
+#include "tests/support/widgettestmain.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Qt's own texts that a user of the window meets, in this order.
+const QStringList kWhat{
+    "save dialog title",  "save button",       "cancel button", "folder label",
+    "file name label",    "replace question",  "replace answers", "print dialog title",
+    "print button",       "context menu's first entry",
+};
+
+const QStringList kCzech{
+    "Uložit jako", "&Uložit", "Zrušit", "Hledat v:", "Název &souboru:",
+    "Soubor report.txt již existuje.\nChcete jej nahradit?", "&Ano &Ne", "Tisk", "&Tisk",
+    "&Zpět\tCtrl+Z",
+};
+
+const QStringList kEnglish{
+    "Save As", "&Save", "Cancel", "Look in:", "File &name:",
+    "report.txt already exists.\nDo you want to replace it?", "&Yes &No", "Print", "&Print",
+    "&Undo\tCtrl+Z",
+};
+
+QAbstractButton *button(QWidget *dialog, QDialogButtonBox::ButtonRole role)
+{
+    const auto *box = dialog->findChild<QDialogButtonBox *>();
+    for (QAbstractButton *button : box ? box->buttons() : QList<QAbstractButton *>())
+        if (box->buttonRole(button) == role)
+            return button;
+    return nullptr;
+}
+
+QString buttonText(QWidget *dialog, QDialogButtonBox::ButtonRole role)
+{
+    const QAbstractButton *found = button(dialog, role);
+    return found ? found->text() : QStringLiteral("(no such button)");
+}
+
+QString labelText(QWidget *dialog, const char *name)
+{
+    const auto *label = dialog->findChild<QLabel *>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("(no label %1)").arg(QLatin1String(name));
+}
+
+// Answers the question that a dialog asks before it replaces a file with "no"
+// and tells what it asked and which answers it offered.
+QStringList declineReplacing(QFileDialog &dialog, const QString &existing)
+{
+    QStringList asked{QStringLiteral("(no question)"), QString()};
+    QTimer::singleShot(0, [&asked] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            QStringList answers;
+            for (QAbstractButton *button : box->buttons())
+                answers << button->text();
+            asked = {box->text(), answers.join(QLatin1Char(' '))};
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    dialog.selectFile(existing);
+    if (QAbstractButton *save = button(&dialog, QDialogButtonBox::AcceptRole))
+        save->click();
+    return asked;
+}
+
+// Goes through the save and print actions of the trip panel and the context
+// menu of a field, and collects Qt's texts in the order of kWhat.
+QStringList qtTextsOfTheWindow(const QDir &folder)
+{
+    const QString existing = folder.filePath(QStringLiteral("report.txt"));
+    QFile file(existing);
+    if (!file.open(QIODevice::WriteOnly))
+        return {QStringLiteral("cannot write ") + existing};
+    file.close();
+
+    THlavni window;
+    window.HM1Click();
+    QStringList texts;
+    ReportActions::setSaveDialogRunner([&](QFileDialog &dialog) {
+        texts << dialog.windowTitle() << buttonText(&dialog, QDialogButtonBox::AcceptRole)
+              << buttonText(&dialog, QDialogButtonBox::RejectRole)
+              << labelText(&dialog, "lookInLabel") << labelText(&dialog, "fileNameLabel")
+              << declineReplacing(dialog, existing);
+        return std::optional<QString>();
+    });
+    ReportActions::setDefaultPrinterQuery([] { return QStringLiteral("Tiskárna"); });
+    ReportActions::setPrintDialogRunner([&](QPrintDialog &dialog) {
+        texts << dialog.windowTitle() << buttonText(&dialog, QDialogButtonBox::AcceptRole);
+        return false;
+    });
+    window.findChild<QToolButton *>(QStringLiteral("Btn_Ulozit"))->click();
+    window.findChild<QToolButton *>(QStringLiteral("Btn_Tisk"))->click();
+
+    const std::unique_ptr<QMenu> menu(
+        window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->createStandardContextMenu());
+    texts << menu->actions().value(0)->text();
+    return texts;
+}
+
+void compareTexts(const QStringList &got, const QStringList &expected)
+{
+    QCOMPARE(got.size(), kWhat.size());
+    for (int i = 0; i < kWhat.size(); ++i)
+        QVERIFY2(got.at(i) == expected.at(i),
+                 qPrintable(kWhat.at(i) + ": " + got.at(i) + " instead of " + expected.at(i)));
+}
+
+} // namespace
+
+class TstQtTranslations : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QStringList m_boxes;
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+        m_boxes.clear();
+        Boxes::setRecorder(&m_boxes);
+        ReportActions::resetState();
+    }
+
+    void cleanup()
+    {
+        ReportActions::setSaveDialogRunner({});
+        ReportActions::setPrintDialogRunner({});
+        ReportActions::setDefaultPrinterQuery({});
+        ReportActions::resetState();
+        Boxes::setRecorder(nullptr);
+        installQtTranslations(QLocale::system());
+        m_folder.reset();
+    }
+
+    // As the program starts: the language of the user's settings. The suite
+    // runs once under C and once under Czech settings; Qt reads the language
+    // from the environment, so the Czech run needs no generated glibc locale.
+    void userLanguageAtStart()
+    {
+        const QLocale userLanguage(QLocale::system().uiLanguages().value(0));
+        if (qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("cs_CZ")))
+            QCOMPARE(userLanguage.language(), QLocale::Czech);
+        const bool czech = userLanguage.language() == QLocale::Czech;
+        compareTexts(qtTextsOfTheWindow(QDir(m_folder->path())), czech ? kCzech : kEnglish);
+    }
+
+    void language_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QStringList>("texts");
+
+        QTest::newRow("Czech") << QLocale(QLocale::Czech, QLocale::Czechia) << true << kCzech;
+        QTest::newRow("C") << QLocale::c() << false << kEnglish;
+        QTest::newRow("Czech again") << QLocale(QLocale::Czech) << true << kCzech;
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << true
+                                 << kEnglish;
+        QTest::newRow("Czech once more") << QLocale(QLocale::Czech) << true << kCzech;
+        // The Czech translation of the row before must not stay.
+        QTest::newRow("no translation") << QLocale(QLocale::Kalaallisut) << false << kEnglish;
+    }
+
+    // Rows follow each other in one process: each replaces the one before.
+    void language()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(bool, installed);
+        QFETCH(QStringList, texts);
+        QCOMPARE(installQtTranslations(locale), installed);
+        compareTexts(qtTextsOfTheWindow(QDir(m_folder->path())), texts);
+    }
+
+    // The failure reports keep their own English texts in any language.
+    void failureReportUnderCzech()
+    {
+        QVERIFY(installQtTranslations(QLocale(QLocale::Czech)));
+        THlavni window;
+        window.HM1Click();
+        const QString missing = QDir(m_folder->path()).filePath(QStringLiteral("chybí/report.txt"));
+        ReportActions::setSaveDialogRunner([&](QFileDialog &) { return std::optional(missing); });
+        window.findChild<QToolButton *>(QStringLiteral("Btn_Ulozit"))->click();
+        ReportActions::setDefaultPrinterQuery([] { return QString(); });
+        window.findChild<QToolButton *>(QStringLiteral("Btn_Tisk"))->click();
+        QCOMPARE(m_boxes, (QStringList{"F:Cannot create file " + missing + ".",
+                                       "F:There is no default printer currently selected."}));
+    }
+};
+
+JEZDOMAT_WIDGET_TEST_MAIN(TstQtTranslations)
+
+#include "tst_qttranslations.moc"
