@@ -2,21 +2,30 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
 // The row a result field belongs to, kept on the label itself.
 constexpr char kRowProperty[] = "screenReaderRow";
 
+// The interfaces this file makes, told apart from Qt's own.
+class OwnInterface : public QAccessibleWidget
+{
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+};
+
 // A result label: its row and its text as the name, its text as the value.
 // The label keeps an empty accessibleName of its own, so QLabel::setText goes
 // on announcing every new text as a change of name.
-class ResultFieldInterface : public QAccessibleWidget
+class ResultFieldInterface : public OwnInterface
 {
 public:
     explicit ResultFieldInterface(QLabel *label)
-        : QAccessibleWidget(label, QAccessible::StaticText)
+        : OwnInterface(label, QAccessible::StaticText)
     { }
 
     QString text(QAccessible::Text kind) const override
@@ -33,13 +42,92 @@ public:
     }
 };
 
+// A field that shows stars for what is typed tells a client no more than the
+// stars. Qt's own interface for it has a text interface, and the bridge then
+// passes every typed character on in its text-changed events; without one the
+// bridge sends none.
+class MaskedFieldInterface : public OwnInterface
+{
+public:
+    explicit MaskedFieldInterface(QLineEdit *field)
+        : OwnInterface(field, QAccessible::EditableText)
+    { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return QString(
+                static_cast<const QLineEdit *>(widget())->text().size(), QLatin1Char('*'));
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.passwordEdit = true;
+        return state;
+    }
+};
+
+// A horizontal rule has nothing to say; Qt would name it after its frame.
+class RuleInterface : public OwnInterface
+{
+public:
+    explicit RuleInterface(QWidget *rule)
+        : OwnInterface(rule, QAccessible::Separator)
+    { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? QString() : QAccessibleWidget::text(kind);
+    }
+};
+
+bool isResultField(const QObject *object)
+{
+    return qobject_cast<const QLabel *>(object) && object->property(kRowProperty).isValid();
+}
+
+bool isMaskedField(const QObject *object)
+{
+    const auto *field = qobject_cast<const QLineEdit *>(object);
+    return field && field->echoMode() != QLineEdit::Normal;
+}
+
+// The panels draw their horizontal rules as group boxes without a caption or
+// content.
+bool isRule(const QObject *object)
+{
+    const auto *box = qobject_cast<const QGroupBox *>(object);
+    return box && box->title().isEmpty() && box->findChildren<QWidget *>().isEmpty();
+}
+
+// The map is a picture, drawn by a widget of its own.
+bool isMapPicture(const QObject *object)
+{
+    return object->inherits("MapImage");
+}
+
+bool wantsOwnInterface(const QObject *object)
+{
+    return isResultField(object) || isMaskedField(object) || isRule(object) || isMapPicture(object);
+}
+
 QAccessibleInterface *interfaceFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("QLabel") && object->property(kRowProperty).isValid())
-        return new ResultFieldInterface(static_cast<QLabel *>(object));
-    // The map is a picture, drawn by a widget of its own.
-    if (className == QLatin1String("MapImage"))
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    // Decided once, for the object's own class, not again for each base class.
+    if (className != QLatin1String(object->metaObject()->className()) || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (isResultField(object))
+        return new ResultFieldInterface(static_cast<QLabel *>(widget));
+    if (isMaskedField(object))
+        return new MaskedFieldInterface(static_cast<QLineEdit *>(widget));
+    if (isRule(object))
+        return new RuleInterface(widget);
+    if (isMapPicture(object))
+        return new OwnInterface(widget, QAccessible::Graphic);
     return nullptr;
 }
 
@@ -50,6 +138,16 @@ void installInterfaceFactory()
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+// Qt makes a control's interface as soon as the control reports a change, as a
+// label does when its text is first set, which is before its page is
+// described; that plain interface is dropped, so the next query makes ours.
+void dropPlainInterface(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    if (iface && !dynamic_cast<OwnInterface *>(iface))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
 QWidget *control(QWidget *page, const char *name)
@@ -66,29 +164,18 @@ QString withoutColon(QString caption)
     return caption.trimmed();
 }
 
-// An interface an accessibility client asked for before the field had its row
-// is the plain label's; it is dropped, so that the next query makes ours.
-void dropPlainInterface(QLabel *field)
-{
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(field);
-    if (iface && !dynamic_cast<ResultFieldInterface *>(iface))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-}
-
 void describeResult(QWidget *page, const ScreenReader::ResultRow &result)
 {
-    auto *field = qobject_cast<QLabel *>(control(page, result.field));
-    if (!field)
-        return;
+    QWidget *field = control(page, result.field);
     QString row = QString::fromUtf8(result.row);
     if (result.caption) {
-        // The caption labels the field, which clients see as "labelled by".
+        // The caption becomes the field's label, which clients see as
+        // "labelled by".
         auto *caption = qobject_cast<QLabel *>(control(page, result.caption));
         caption->setBuddy(field);
         row = withoutColon(caption->text());
     }
     field->setProperty(kRowProperty, row);
-    dropPlainInterface(field);
 }
 
 } // namespace
@@ -99,18 +186,19 @@ void describe(QWidget *page, std::span<const Name> names, std::span<const Result
 {
     installInterfaceFactory();
 
-    QList<QWidget *> widgets = page->findChildren<QWidget *>();
-    widgets.prepend(page);
-    for (QWidget *widget : widgets)
-        if (const QString hint = widget->statusTip(); !hint.isEmpty())
-            widget->setAccessibleDescription(hint.trimmed());
-
     for (const Name &entry : names)
-        if (QWidget *widget = control(page, entry.control))
-            widget->setAccessibleName(QString::fromUtf8(entry.name));
-
+        control(page, entry.control)->setAccessibleName(QString::fromUtf8(entry.name));
     for (const ResultRow &result : results)
         describeResult(page, result);
+
+    QList<QWidget *> widgets = page->findChildren<QWidget *>();
+    widgets.prepend(page);
+    for (QWidget *widget : widgets) {
+        if (const QString hint = widget->statusTip(); !hint.isEmpty())
+            widget->setAccessibleDescription(hint.trimmed());
+        if (wantsOwnInterface(widget))
+            dropPlainInterface(widget);
+    }
 }
 
 } // namespace ScreenReader

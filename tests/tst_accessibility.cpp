@@ -4,6 +4,7 @@
 #include "numbers/faults.h"
 #include "numbers/notices.h"
 #include "pages/floatingmap.h"
+#include "pages/screenreader.h"
 #include "tests/support/widgettestmain.h"
 #include "tests/support/workedexample.h"
 
@@ -360,6 +361,26 @@ private slots:
         }
     }
 
+    void rules_data()
+    {
+        QTest::addColumn<QString>("menu");
+        for (const char *rule : { "Group_Line1", "GroupBox1" })
+            QTest::newRow(rule) << "HM1";
+        for (const char *rule : { "GroupBox2", "GroupBox4", "GroupBox6" })
+            QTest::newRow(rule) << "HM2";
+    }
+
+    // The rules between input and result rows are drawn as empty group boxes;
+    // they are read as separators, not as another box named like their frame.
+    void rules()
+    {
+        QFETCH(QString, menu);
+        showPage(menu);
+        QAccessibleInterface *iface = accessibleOf(find(QTest::currentDataTag()));
+        QCOMPARE(iface->role(), QAccessible::Separator);
+        QCOMPARE(iface->text(QAccessible::Name), QString());
+    }
+
     void resultFields_data()
     {
         QTest::addColumn<QString>("menu");
@@ -507,11 +528,39 @@ private slots:
         QTest::keyClicks(field, code);
         QVERIFY(find("Group_Skryte")->isVisible());
 
+        // Qt's line edit interface would hand every typed character to the
+        // bridge in its text events; the bridge sends none for an interface
+        // without a text interface.
+        QAccessibleInterface *iface = accessibleOf(field);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QVERIFY(iface->state().passwordEdit);
+        QVERIFY(!iface->textInterface());
+        QCOMPARE(iface->text(QAccessible::Value), QString(code.size(), '*'));
+
         QStringList texts;
         collectTexts(accessibleOf(m_window.get()), texts);
         QVERIFY(texts.contains(QStringLiteral("Přístupové heslo")));
         for (const QString &text : texts)
             QVERIFY2(!text.contains(code), qPrintable(text));
+    }
+
+    // A result field whose interface was made before its page named the row,
+    // as Qt makes one when a label's text is first set, still reads row and value.
+    void resultFieldAskedForEarly()
+    {
+        QWidget page;
+        auto *caption = new QLabel(QStringLiteral("Celková cena:"), &page);
+        caption->setObjectName(QStringLiteral("Label_CC"));
+        auto *field = new QLabel(QStringLiteral("0,00 Kč"), &page);
+        field->setObjectName(QStringLiteral("LCC"));
+        QCOMPARE(accessibleOf(field)->text(QAccessible::Name), QStringLiteral("0,00 Kč"));
+
+        const ScreenReader::ResultRow rows[] = { { "LCC", "Label_CC" } };
+        ScreenReader::describe(&page, {}, rows);
+        field->setText(QStringLiteral("998,00 Kč"));
+        QCOMPARE(accessibleOf(field)->text(QAccessible::Name),
+            QStringLiteral("Celková cena: 998,00 Kč"));
+        QCOMPARE(accessibleOf(field)->text(QAccessible::Value), QStringLiteral("998,00 Kč"));
     }
 
     // The floating map's title bar is blank; a client reads a name instead.
