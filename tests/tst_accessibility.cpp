@@ -248,8 +248,8 @@ private:
     }
 
     // Runs `show`, which opens a box, and reads the box as a client would
-    // before closing it. Returns the box's interface role, name and whether
-    // `message` is among its texts.
+    // before closing it: its role, name and value, and whether `message` is
+    // one of the texts inside it.
     struct BoxSeen
     {
         QAccessible::Role role = QAccessible::NoRole;
@@ -480,28 +480,31 @@ private slots:
 
     void boxes_data()
     {
-        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("message");
-        QTest::newRow("information") << 0 << kInfoCaption << "Musíte zadat počet kilometrů!";
-        QTest::newRow("error") << 1 << kErrorCaption << "Stav kilometrů je stejný - To nejde!";
-        QTest::newRow("failure") << 2 << kFailureCaption << "Floating point division by zero";
+        QTest::addColumn<QString>("shown");
+        const QString info = "Musíte zadat počet kilometrů!";
+        const QString error = "Stav kilometrů je stejný - To nejde!";
+        const QString fault = "Floating point division by zero";
+        QTest::newRow("information") << kInfoCaption << info << info;
+        QTest::newRow("error") << kErrorCaption << error << error;
+        QTest::newRow("failure") << kFailureCaption << fault << failureReportText(fault);
     }
 
-    // A box is an alert whose name is its caption; its message is read as a
-    // text of the box.
+    // A box is an alert whose name is its caption; its message is its value
+    // and a text inside it, which is what the bridge hands on.
     void boxes()
     {
-        QFETCH(int, kind);
         QFETCH(QString, caption);
         QFETCH(QString, message);
+        QFETCH(QString, shown);
+        const QString kind = QTest::currentDataTag();
         Boxes::setRecorder(nullptr);
-        const QString shown = kind == 2 ? failureReportText(message) : message;
         const BoxSeen seen = readBox(
             [&] {
-                if (kind == 0)
+                if (kind == "information")
                     Boxes::information(m_window.get(), message);
-                else if (kind == 1)
+                else if (kind == "error")
                     Boxes::error(m_window.get(), message);
                 else
                     Boxes::failure(m_window.get(), message);
