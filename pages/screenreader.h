@@ -9,6 +9,9 @@ class QWidget;
 // Every control that has a hint gets the hint, without its blanks, as its
 // accessible description; it is read from the hint itself, so the two say the
 // same. Names are our own texts, given in a small table beside each page.
+// A masked field, the rules drawn as empty group boxes and the map picture
+// also get interfaces of their own, which keep the typed code to the field,
+// read a rule as a separator and the map as a picture.
 namespace ScreenReader {
 
 // The accessible name of one control, looked up by its objectName.
