@@ -5,6 +5,7 @@
 #include "app/numericfields.h"
 #include "app/widgetfields.h"
 #include "pages/labelfit.h"
+#include "pages/screenreader.h"
 #include "further/fillupcalculator.h"
 #include "further/odometercalculator.h"
 #include "further/rangecalculator.h"
@@ -14,6 +15,45 @@
 #include <QAction>
 #include <QEvent>
 #include <QLineEdit>
+
+namespace {
+
+// What a screen reader calls the controls.
+constexpr ScreenReader::Name kNames[] = {
+    { "Edit10", "Spotřeba" },
+    { "Edit11", "Počet litrů" },
+    { "SpeedButton1", "Vypočítat dojezd" },
+    { "SpeedButton2", "Smazat dojezd" },
+    { "Edit12", "Kapacita nádrže" },
+    { "Edit13", "Z toho rezerva" },
+    { "Edit14", "Najeto km" },
+    { "SpeedButton3", "Vypočítat spotřebu podle nádrže" },
+    { "SpeedButton4", "Smazat spotřebu podle nádrže" },
+    { "Edit15", "Stav km, tankování A" },
+    { "Edit16", "Stav km, tankování B" },
+    { "Edit18", "Natankováno l, tankování B" },
+    { "SpeedButton5", "Vypočítat spotřebu mezi tankováními" },
+    { "SpeedButton6", "Smazat spotřebu mezi tankováními" },
+    { "Edit19", "Stav tachometru před jízdou" },
+    { "Edit17", "Stav tachometru po jízdě" },
+    { "SpeedButton7", "Vypočítat rozdíl stavu tachometru" },
+    { "SpeedButton8", "Smazat rozdíl stavu tachometru" },
+};
+
+constexpr ScreenReader::ResultRow kResults[] = {
+    { "Label13", nullptr, "Dojezd" },
+    { "Label17", nullptr, "Spotřeba" },
+    { "Label24", "Label23" },
+    { "Label26", "Label25" },
+    { "Label28", "Label27" },
+    { "Label36", "Label35" },
+    { "Label31", nullptr, "Skrytý dojezd" },
+    { "Label32", nullptr, "Skrytá spotřeba podle nádrže" },
+    { "Label37", nullptr, "Skryté natankované litry" },
+    { "Label38", nullptr, "Skrytá ujetá vzdálenost" },
+};
+
+} // namespace
 
 // The controls as the calculators see them, and the calculators over them.
 struct FurtherPanel::Calculators
@@ -71,6 +111,7 @@ FurtherPanel::FurtherPanel(QWidget *parent)
     connect(ui->SpeedButton7, &QToolButton::clicked, this, &FurtherPanel::SpeedButton7Click);
     connect(ui->SpeedButton8, &QToolButton::clicked, this, &FurtherPanel::SpeedButton8Click);
 
+    ScreenReader::describe(this, kNames, kResults);
     fitLabelsToText(this);
 }
 

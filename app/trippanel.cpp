@@ -6,6 +6,7 @@
 #include "app/reportactions.h"
 #include "app/widgetfields.h"
 #include "pages/labelfit.h"
+#include "pages/screenreader.h"
 #include "trip/tripcalculator.h"
 #include "ui_trippanel.h"
 
@@ -32,6 +33,41 @@ private:
 };
 
 constexpr int kExportItemHeight = 13;
+
+// What a screen reader calls the controls; the recalculate button is read by
+// its caption.
+constexpr ScreenReader::Name kNames[] = {
+    { "Edit1", "Spotřeba" },
+    { "Edit2", "Cena paliva" },
+    { "Edit3", "Počet km" },
+    { "Edit4", "Počet jízd" },
+    { "Edit5", "Cestujících" },
+    { "Edit9", "Další náklady, počet" },
+    { "Edit8", "Další náklady, částka" },
+    { "Edit7", "Porovnat s hodnotou, počet" },
+    { "Edit6", "Porovnat s hodnotou, částka" },
+    { "Btn_Smazat", "Smazat zadané hodnoty" },
+    { "Btn_Ulozit", "Uložit výsledky do souboru" },
+    { "Btn_Tisk", "Vytisknout výsledky" },
+    { "ExportList", "Seznam pro export" },
+};
+
+constexpr ScreenReader::ResultRow kResults[] = {
+    { "L01", "Label1" },
+    { "L03", "Label3" },
+    { "L07", "Label7" },
+    { "L06", "Label6" },
+    { "L02", "Label2" },
+    { "L04", "Label4" },
+    { "L05", "Label5" },
+    { "L11", "Label8" },
+    { "L09", "Label9" },
+    { "L12", "Label10" },
+    { "LCC", "Label_CC" },
+    { "L08", nullptr, "Skrytý součet porovnání" },
+    { "L10", nullptr, "Skrytý součet dalších nákladů" },
+    { "L00", nullptr, "Skrytá celková cena" },
+};
 
 } // namespace
 
@@ -78,6 +114,7 @@ TripPanel::TripPanel(QWidget *parent)
     connect(ui->Btn_Ulozit, &QToolButton::clicked, this, &TripPanel::Btn_UlozitClick);
     connect(ui->Btn_Tisk, &QToolButton::clicked, this, &TripPanel::Btn_TiskClick);
 
+    ScreenReader::describe(this, kNames, kResults);
     fitLabelsToText(this);
 }
 

@@ -3,6 +3,7 @@
 #include "pages/clickfilter.h"
 #include "pages/labelfit.h"
 #include "pages/picturelabel.h"
+#include "pages/screenreader.h"
 #include "trip/programinfo.h"
 #include "ui_aboutpage.h"
 
@@ -11,6 +12,17 @@
 #include <QUrl>
 
 namespace {
+
+// What a screen reader calls the controls; the other labels are read by their
+// text. Neither the access field nor the label that holds the code may say
+// the code: the label's own text is the code.
+constexpr ScreenReader::Name kNames[] = {
+    { "Image_Logo", "Logo programu" },
+    { "MemoLicence", "Licence a historie" },
+    { "EditHeslo", "Přístupové heslo" },
+    { "LabelHeslo", "Skryté heslo" },
+    { "Image5", "Obrázek přední části auta" },
+};
 
 void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
@@ -64,6 +76,8 @@ AboutPage::AboutPage(QWidget *parent)
             &AboutPage::Image_LogoClick);
     connect(ui->EditHeslo, &QLineEdit::textChanged, this, &AboutPage::EditHesloChange);
     connect(ui->Btn_zsp, &QToolButton::clicked, this, &AboutPage::Btn_zspClick);
+
+    ScreenReader::describe(this, kNames);
 }
 
 AboutPage::~AboutPage() = default;

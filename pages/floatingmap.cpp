@@ -10,6 +10,8 @@ FloatingMap::FloatingMap(QWidget *owner)
     setObjectName(QStringLiteral("FloatingMap"));
     // The title is the map's text, which is empty.
     setWindowTitle(QString());
+    // The blank title tells a screen reader nothing; it reads this name instead.
+    setAccessibleName(QStringLiteral("Plovoucí mapa ČR"));
 }
 
 void FloatingMap::take(QWidget *map)

@@ -1,6 +1,7 @@
 #include "pages/infopage.h"
 
 #include "pages/picturelabel.h"
+#include "pages/screenreader.h"
 #include "ui_infopage.h"
 
 #include <QFile>
@@ -9,6 +10,16 @@
 #include <cmath>
 
 namespace {
+
+// What a screen reader calls the controls.
+constexpr ScreenReader::Name kNames[] = {
+    { "Image2", "Mezinárodní poznávací značka CZ" },
+    { "Image3", "Ukázka registrační značky" },
+    { "CheckBox1", "Řadit národní značky podle země" },
+    { "znackytext2", "Seznam národních značek podle kódu" },
+    { "znackytext", "Seznam národních značek podle země" },
+    { "kodytext", "Seznam kódů krajů" },
+};
 
 QString readList(const QString &path)
 {
@@ -69,6 +80,8 @@ InfoPage::InfoPage(QWidget *parent)
     // toggled, not clicked: the handler runs for the mouse and the space bar
     // alike, once the box has changed its state.
     connect(ui->CheckBox1, &QCheckBox::toggled, this, &InfoPage::CheckBox1Click);
+
+    ScreenReader::describe(this, kNames);
 }
 
 InfoPage::~InfoPage() = default;

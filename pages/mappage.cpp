@@ -3,6 +3,7 @@
 #include "pages/mapcontent.h"
 #include "pages/mapdocking.h"
 #include "pages/mapimage.h"
+#include "pages/screenreader.h"
 #include "ui_mappage.h"
 
 #include <QApplication>
@@ -13,6 +14,12 @@
 #include <QStyleFactory>
 
 namespace {
+
+// What a screen reader calls the controls; the two labels are read by their text.
+constexpr ScreenReader::Name kNames[] = {
+    { "ScrollBox2", "Oblast mapy" },
+    { "Image1", "Mapa ČR" },
+};
 
 // Both scroll bars of the map area are 10 pixels thick, arrows included.
 class ThinScrollBarStyle : public QProxyStyle
@@ -56,6 +63,8 @@ MapPage::MapPage(QWidget *parent)
 
     area->viewport()->installEventFilter(this);
     ui->ScrollBox2Content->installEventFilter(this);
+
+    ScreenReader::describe(this, kNames);
 }
 
 MapPage::~MapPage()

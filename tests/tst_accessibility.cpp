@@ -1,0 +1,578 @@
+#include "app/boxes.h"
+#include "app/thlavni.h"
+#include "numbers/decimalseparator.h"
+#include "numbers/faults.h"
+#include "numbers/notices.h"
+#include "pages/floatingmap.h"
+#include "pages/screenreader.h"
+#include "tests/support/widgettestmain.h"
+#include "tests/support/workedexample.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The menu item of each page and the panel it shows.
+const QList<std::pair<QString, QString>> kPages {
+    { "HM1", "Group_Naklady" },
+    { "HM2", "Group_Dalsi" },
+    { "HM3", "Group_Info" },
+    { "HM5", "Group_Mapa" },
+    { "HM4", "Group_Prog" },
+};
+
+struct ControlRow
+{
+    const char *menu;
+    const char *control;
+    QAccessible::Role role;
+};
+
+constexpr auto kText = QAccessible::StaticText;
+constexpr auto kEdit = QAccessible::EditableText;
+constexpr auto kButton = QAccessible::Button;
+constexpr auto kPicture = QAccessible::Graphic;
+
+// Every control of every page that a user can reach or read, hidden ones
+// included: the hidden view shows them.
+const QList<ControlRow> kControls {
+    { "HM1", "Label_Spotreba", kText },
+    { "HM1", "Label_Cena", kText },
+    { "HM1", "Label_Pocetkm", kText },
+    { "HM1", "Label_Pocetjizd", kText },
+    { "HM1", "Label_Cestujicich", kText },
+    { "HM1", "Label_DN", kText },
+    { "HM1", "Label_PS", kText },
+    { "HM1", "Label_x1", kText },
+    { "HM1", "Label_x2", kText },
+    { "HM1", "Edit1", kEdit },
+    { "HM1", "Edit2", kEdit },
+    { "HM1", "Edit3", kEdit },
+    { "HM1", "Edit4", kEdit },
+    { "HM1", "Edit5", kEdit },
+    { "HM1", "Edit9", kEdit },
+    { "HM1", "Edit8", kEdit },
+    { "HM1", "Edit7", kEdit },
+    { "HM1", "Edit6", kEdit },
+    { "HM1", "Label1", kText },
+    { "HM1", "Label2", kText },
+    { "HM1", "Label3", kText },
+    { "HM1", "Label4", kText },
+    { "HM1", "Label5", kText },
+    { "HM1", "Label6", kText },
+    { "HM1", "Label7", kText },
+    { "HM1", "Label8", kText },
+    { "HM1", "Label9", kText },
+    { "HM1", "Label10", kText },
+    { "HM1", "L01", kText },
+    { "HM1", "L02", kText },
+    { "HM1", "L03", kText },
+    { "HM1", "L04", kText },
+    { "HM1", "L05", kText },
+    { "HM1", "L06", kText },
+    { "HM1", "L07", kText },
+    { "HM1", "L08", kText },
+    { "HM1", "L09", kText },
+    { "HM1", "L10", kText },
+    { "HM1", "L11", kText },
+    { "HM1", "L12", kText },
+    { "HM1", "Btn_Prepocitat", kButton },
+    { "HM1", "Btn_Smazat", kButton },
+    { "HM1", "Btn_Ulozit", kButton },
+    { "HM1", "Btn_Tisk", kButton },
+    { "HM1", "Label_CC", kText },
+    { "HM1", "LCC", kText },
+    { "HM1", "L00", kText },
+    { "HM1", "ExportList", QAccessible::List },
+
+    { "HM2", "Label11", kText },
+    { "HM2", "Label12", kText },
+    { "HM2", "Edit10", kEdit },
+    { "HM2", "Edit11", kEdit },
+    { "HM2", "SpeedButton1", kButton },
+    { "HM2", "SpeedButton2", kButton },
+    { "HM2", "Label13", kText },
+    { "HM2", "Label31", kText },
+    { "HM2", "Label14", kText },
+    { "HM2", "Label15", kText },
+    { "HM2", "Label16", kText },
+    { "HM2", "Edit12", kEdit },
+    { "HM2", "Edit13", kEdit },
+    { "HM2", "Edit14", kEdit },
+    { "HM2", "SpeedButton3", kButton },
+    { "HM2", "SpeedButton4", kButton },
+    { "HM2", "Label17", kText },
+    { "HM2", "Label32", kText },
+    { "HM2", "Label18", kText },
+    { "HM2", "Label19", kText },
+    { "HM2", "Label20", kText },
+    { "HM2", "Label21", kText },
+    { "HM2", "Edit15", kEdit },
+    { "HM2", "Edit16", kEdit },
+    { "HM2", "Label33", kText },
+    { "HM2", "Edit18", kEdit },
+    { "HM2", "Label23", kText },
+    { "HM2", "Label24", kText },
+    { "HM2", "Label25", kText },
+    { "HM2", "Label26", kText },
+    { "HM2", "Label27", kText },
+    { "HM2", "Label28", kText },
+    { "HM2", "Label38", kText },
+    { "HM2", "Label37", kText },
+    { "HM2", "SpeedButton5", kButton },
+    { "HM2", "SpeedButton6", kButton },
+    { "HM2", "Label22", kText },
+    { "HM2", "Edit19", kEdit },
+    { "HM2", "Label34", kText },
+    { "HM2", "Edit17", kEdit },
+    { "HM2", "Label35", kText },
+    { "HM2", "Label36", kText },
+    { "HM2", "SpeedButton7", kButton },
+    { "HM2", "SpeedButton8", kButton },
+
+    { "HM3", "Image2", kPicture },
+    { "HM3", "Image3", kPicture },
+    { "HM3", "CheckBox1", QAccessible::CheckBox },
+    { "HM3", "znackytext2", kEdit },
+    { "HM3", "znackytext", kEdit },
+    { "HM3", "kodytext", kEdit },
+
+    { "HM5", "ScrollBox2", QAccessible::Client },
+    { "HM5", "Label29", kText },
+    { "HM5", "Label30", kText },
+    { "HM5", "Image1", kPicture },
+
+    { "HM4", "Image_Logo", kPicture },
+    { "HM4", "Label_Verze", kText },
+    { "HM4", "Label_Autor", kText },
+    { "HM4", "Label_Vemlo", kText },
+    { "HM4", "Label_Odkaz", kText },
+    { "HM4", "Label_Email", kText },
+    { "HM4", "LabelHeslo", kText },
+    { "HM4", "MemoLicence", kEdit },
+    { "HM4", "EditHeslo", kEdit },
+    { "HM4", "Btn_zsp", kButton },
+    { "HM4", "Label39", kText },
+    { "HM4", "Label40", kText },
+    { "HM4", "Image5", kPicture },
+};
+
+// What counts as a control when a page is searched for controls without a row.
+bool isControl(const QWidget *w)
+{
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w)
+        || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractScrollArea *>(w)
+        || w->inherits("MapImage");
+}
+
+// The caption of the nearest frame around a control, or an empty text.
+QString frameTitle(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *group = qobject_cast<const QGroupBox *>(p); group && !group->title().isEmpty())
+            return group->title();
+    return QString();
+}
+
+QAccessibleInterface *accessibleOf(QObject *object)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    if (!iface)
+        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
+    return iface;
+}
+
+// Every text a client can read of an interface and everything below it.
+void collectTexts(QAccessibleInterface *iface, QStringList &texts)
+{
+    for (QAccessible::Text kind : { QAccessible::Name, QAccessible::Description, QAccessible::Value,
+             QAccessible::Help, QAccessible::Accelerator })
+        texts << iface->text(kind);
+    if (QAccessibleTextInterface *text = iface->textInterface())
+        texts << text->text(0, text->characterCount());
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface *child = iface->child(i))
+            collectTexts(child, texts);
+}
+
+bool hasStaticText(QAccessibleInterface *iface, const QString &text)
+{
+    if (iface->role() == QAccessible::StaticText && iface->text(QAccessible::Name) == text)
+        return true;
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface *child = iface->child(i); child && hasStaticText(child, text))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TstAccessibility : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settingsHome;
+    QStringList m_boxes;
+    std::unique_ptr<THlavni> m_window;
+
+    template <typename T = QWidget> T *find(const QString &name) const
+    {
+        T *found = m_window->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+
+    void showPage(const QString &menu) { find<QAction>(menu)->trigger(); }
+
+    void press(const QString &button, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(find<QAbstractButton>(button), Qt::LeftButton);
+    }
+
+    // Runs `show`, which opens a box, and reads the box as a client would
+    // before closing it: its role, name and value, and whether `message` is
+    // one of the texts inside it.
+    struct BoxSeen
+    {
+        QAccessible::Role role = QAccessible::NoRole;
+        QString name;
+        QString value;
+        bool messageAsText = false;
+    };
+    BoxSeen readBox(const std::function<void()> &show, const QString &message)
+    {
+        BoxSeen seen;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            QAccessibleInterface *iface = accessibleOf(box);
+            seen.role = iface->role();
+            seen.name = iface->text(QAccessible::Name);
+            seen.value = iface->text(QAccessible::Value);
+            seen.messageAsText = hasStaticText(iface, message);
+            box->done(QMessageBox::Ok);
+        });
+        poll.start();
+        show();
+        return seen;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The access code comes from the settings: the user's own are not read.
+        QVERIFY(m_settingsHome.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsHome.path());
+        setDecimalSeparator(QLatin1Char(','));
+        Boxes::setRecorder(&m_boxes);
+    }
+
+    void cleanupTestCase() { Boxes::setRecorder(nullptr); }
+
+    void init()
+    {
+        m_boxes.clear();
+        m_window = std::make_unique<THlavni>();
+        m_window->showCentred();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    void cleanup() { m_window.reset(); }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QAccessible::Role>("role");
+        for (const ControlRow &row : kControls)
+            QTest::newRow(row.control) << QString(row.menu) << row.role;
+    }
+
+    // Each control has its role, a name of its own rather than its frame's
+    // caption, and its hint as its description.
+    void controls()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QAccessible::Role, role);
+        showPage(menu);
+        QWidget *control = find(QTest::currentDataTag());
+        QAccessibleInterface *iface = accessibleOf(control);
+
+        QCOMPARE(iface->role(), role);
+        const QString name = iface->text(QAccessible::Name);
+        QVERIFY(!name.trimmed().isEmpty());
+        const QString frame = frameTitle(control);
+        QVERIFY2(frame.isEmpty() || name.trimmed() != frame.trimmed(), qPrintable(name));
+        QCOMPARE(iface->text(QAccessible::Description), control->statusTip().trimmed());
+    }
+
+    // A control added to a page without a row above would go unchecked.
+    void everyControlHasARow()
+    {
+        QStringList listed;
+        for (const ControlRow &row : kControls)
+            listed << QString::fromLatin1(row.menu) + '/' + row.control;
+        for (const auto &[menu, panel] : kPages)
+            for (QWidget *w : find(panel)->findChildren<QWidget *>())
+                if (isControl(w))
+                    QVERIFY2(
+                        listed.contains(menu + '/' + w->objectName()), qPrintable(w->objectName()));
+    }
+
+    // Fields, buttons, pictures and lists are told apart by name on each
+    // page; only labels may share a caption.
+    void namesOfTheirOwn()
+    {
+        for (const auto &[menu, panel] : kPages) {
+            QMultiHash<QString, QString> byName;
+            for (const ControlRow &row : kControls)
+                if (menu == row.menu)
+                    byName.insert(
+                        accessibleOf(find(row.control))->text(QAccessible::Name), row.control);
+            for (const ControlRow &row : kControls) {
+                if (menu != row.menu || row.role == kText)
+                    continue;
+                const QString name = accessibleOf(find(row.control))->text(QAccessible::Name);
+                QVERIFY2(byName.count(name) == 1,
+                    qPrintable(name + ": " + byName.values(name).join(", ")));
+            }
+        }
+    }
+
+    void rules_data()
+    {
+        QTest::addColumn<QString>("menu");
+        for (const char *rule : { "Group_Line1", "GroupBox1" })
+            QTest::newRow(rule) << "HM1";
+        for (const char *rule : { "GroupBox2", "GroupBox4", "GroupBox6" })
+            QTest::newRow(rule) << "HM2";
+    }
+
+    // The rules between input and result rows are drawn as empty group boxes;
+    // they are read as separators, not as another box named like their frame.
+    void rules()
+    {
+        QFETCH(QString, menu);
+        showPage(menu);
+        QAccessibleInterface *iface = accessibleOf(find(QTest::currentDataTag()));
+        QCOMPARE(iface->role(), QAccessible::Separator);
+        QCOMPARE(iface->text(QAccessible::Name), QString());
+    }
+
+    void resultFields_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("value");
+
+        using namespace WorkedExample;
+        const QString trip = "Btn_Prepocitat";
+        QTest::newRow("total price") << "HM1" << kInputs << kExample << trip << 3 << "LCC"
+                                     << "Label_CC"
+                                     << "Celková cena"
+                                     << "998,00 Kč";
+        QTest::newRow("share") << "HM1" << kInputs << kExample << trip << 3 << "L04"
+                               << "Label4"
+                               << "Podíl 1 cestujícího"
+                               << "249,50 Kč";
+        QTest::newRow("hidden total") << "HM1" << kInputs << kExample << trip << 1 << "L00"
+                                      << ""
+                                      << "Skrytá celková cena"
+                                      << "638,00";
+        QTest::newRow("range") << "HM2" << QStringList { "Edit10", "Edit11" }
+                               << QStringList { "6,2", "45" } << "SpeedButton1" << 1 << "Label13"
+                               << ""
+                               << "Dojezd"
+                               << "725,81 km";
+        QTest::newRow("tank") << "HM2" << QStringList { "Edit12", "Edit13", "Edit14" }
+                              << QStringList { "50", "7", "610" } << "SpeedButton3" << 1
+                              << "Label17"
+                              << ""
+                              << "Spotřeba"
+                              << "7,05 l";
+        const QStringList fillUp { "Edit15", "Edit16", "Edit18" };
+        const QStringList fillUpValues { "12500", "13150", "42,5" };
+        QTest::newRow("fill-up") << "HM2" << fillUp << fillUpValues << "SpeedButton5" << 1
+                                 << "Label28"
+                                 << "Label27"
+                                 << "Spotřeba"
+                                 << "6,54 l";
+        QTest::newRow("distance") << "HM2" << fillUp << fillUpValues << "SpeedButton5" << 1
+                                  << "Label24"
+                                  << "Label23"
+                                  << "Najeto"
+                                  << "650 km";
+        QTest::newRow("odometer") << "HM2" << QStringList { "Edit19", "Edit17" }
+                                  << QStringList { "12500", "12731" } << "SpeedButton7" << 1
+                                  << "Label36"
+                                  << "Label35"
+                                  << "Rozdíl"
+                                  << "231";
+    }
+
+    // A result field is read as its row and its value, and the value a client
+    // reads is the one the last press wrote.
+    void resultFields()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, values);
+        QFETCH(QString, button);
+        QFETCH(int, presses);
+        QFETCH(QString, result);
+        QFETCH(QString, caption);
+        QFETCH(QString, row);
+        QFETCH(QString, value);
+        showPage(menu);
+        auto *label = find<QLabel>(result);
+        QAccessibleInterface *iface = accessibleOf(label);
+        const QString start = label->text();
+        QCOMPARE(iface->text(QAccessible::Value), start);
+        QCOMPARE(iface->text(QAccessible::Name), row + ": " + start);
+
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            find<QLineEdit>(fields[i])->setText(values[i]);
+        press(button, presses);
+
+        QCOMPARE(label->text(), value);
+        QCOMPARE(iface->role(), QAccessible::StaticText);
+        QCOMPARE(iface->text(QAccessible::Value), value);
+        QCOMPARE(iface->text(QAccessible::Name), row + ": " + value);
+        // QLabel announces a new text as a change of name only while the label
+        // has no fixed accessible name of its own.
+        QVERIFY(label->accessibleName().isEmpty());
+
+        // The row's caption is the field's label.
+        QObject *captionLabel = caption.isEmpty() ? nullptr : find(caption);
+        bool labelled = false;
+        for (const auto &[other, relation] : iface->relations(QAccessible::Label))
+            labelled = labelled || (captionLabel && other->object() == captionLabel);
+        QCOMPARE(labelled, captionLabel != nullptr);
+    }
+
+    void boxes_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        const QString info = "Musíte zadat počet kilometrů!";
+        const QString error = "Stav kilometrů je stejný - To nejde!";
+        const QString fault = "Floating point division by zero";
+        QTest::newRow("information") << kInfoCaption << info << info;
+        QTest::newRow("error") << kErrorCaption << error << error;
+        QTest::newRow("failure") << kFailureCaption << fault << failureReportText(fault);
+    }
+
+    // A box is an alert whose name is its caption; its message is its value
+    // and a text inside it, which is what the bridge hands on.
+    void boxes()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        const QString kind = QTest::currentDataTag();
+        Boxes::setRecorder(nullptr);
+        const BoxSeen seen = readBox(
+            [&] {
+                if (kind == "information")
+                    Boxes::information(m_window.get(), message);
+                else if (kind == "error")
+                    Boxes::error(m_window.get(), message);
+                else
+                    Boxes::failure(m_window.get(), message);
+            },
+            shown);
+        Boxes::setRecorder(&m_boxes);
+
+        QCOMPARE(seen.role, QAccessible::AlertMessage);
+        QCOMPARE(seen.name, caption);
+        QCOMPARE(seen.value, shown);
+        QVERIFY(seen.messageAsText);
+    }
+
+    // The access code is neither the name of the field it is typed into nor
+    // readable anywhere else, not even once it has been typed.
+    void accessCodeStaysSecret()
+    {
+        showPage("HM4");
+        const QString code = find<QLabel>("LabelHeslo")->text();
+        QVERIFY(!code.isEmpty());
+        QTest::mouseClick(find("Image_Logo"), Qt::LeftButton, {}, QPoint(50, 50));
+        auto *field = find<QLineEdit>("EditHeslo");
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClicks(field, code);
+        QVERIFY(find("Group_Skryte")->isVisible());
+
+        // Qt's line edit interface would hand every typed character to the
+        // bridge in its text events; the bridge sends none for an interface
+        // without a text interface.
+        QAccessibleInterface *iface = accessibleOf(field);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QVERIFY(iface->state().passwordEdit);
+        QVERIFY(!iface->textInterface());
+        QCOMPARE(iface->text(QAccessible::Value), QString(code.size(), '*'));
+
+        QStringList texts;
+        collectTexts(accessibleOf(m_window.get()), texts);
+        QVERIFY(texts.contains(QStringLiteral("Přístupové heslo")));
+        for (const QString &text : texts)
+            QVERIFY2(!text.contains(code), qPrintable(text));
+    }
+
+    // A result field whose interface was made before its page named the row,
+    // as Qt makes one when a label's text is first set, still reads row and value.
+    void resultFieldAskedForEarly()
+    {
+        QWidget page;
+        auto *caption = new QLabel(QStringLiteral("Celková cena:"), &page);
+        caption->setObjectName(QStringLiteral("Label_CC"));
+        auto *field = new QLabel(QStringLiteral("0,00 Kč"), &page);
+        field->setObjectName(QStringLiteral("LCC"));
+        QCOMPARE(accessibleOf(field)->text(QAccessible::Name), QStringLiteral("0,00 Kč"));
+
+        const ScreenReader::ResultRow rows[] = { { "LCC", "Label_CC" } };
+        ScreenReader::describe(&page, {}, rows);
+        field->setText(QStringLiteral("998,00 Kč"));
+        QCOMPARE(accessibleOf(field)->text(QAccessible::Name),
+            QStringLiteral("Celková cena: 998,00 Kč"));
+        QCOMPARE(accessibleOf(field)->text(QAccessible::Value), QStringLiteral("998,00 Kč"));
+    }
+
+    // The floating map's title bar is blank; a client reads a name instead.
+    void floatingMapHasAName()
+    {
+        FloatingMap floating(m_window.get());
+        QVERIFY(!accessibleOf(&floating)->text(QAccessible::Name).trimmed().isEmpty());
+    }
+};
+
+JEZDOMAT_WIDGET_TEST_MAIN(TstAccessibility)
+#include "tst_accessibility.moc"
