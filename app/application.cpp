@@ -2,11 +2,11 @@
 
 #include "numbers/arith.h"
 #include "numbers/decimalseparator.h"
+#include "pages/classicstyle.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
-#include <QStyleFactory>
 
 #include <clocale>
 
@@ -56,7 +56,7 @@ void setUpApplication(QApplication &app)
     QApplication::setApplicationVersion(QStringLiteral("1.5.0.0"));
     // The classic style draws group box captions on the frame line and the
     // fields with a sunken edge, which is what the panel layouts are made for.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setStyle(new ClassicStyle);
 
     registerFontSubstitutes();
     QFont font(QStringLiteral("MS Sans Serif"));
