@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -11,6 +12,11 @@
 
 namespace {
 
+// Greyed text in the shadow colour, 3.4:1 on the button face, and the
+// highlight of its embossed copy.
+const QColor kGreyedText(0x80, 0x80, 0x80);
+const QColor kGreyedTextHighlight(0xff, 0xff, 0xff);
+
 // The Windows style draws a scroll-bar arrow into its button less a margin of
 // four pixels; in a button smaller than this much plus the margins the arrow
 // would be a speck.
@@ -18,9 +24,13 @@ constexpr int kSmallArrowArea = 6;
 // Depth of the triangle drawn instead, in pixels at scale 1.
 constexpr int kSmallArrowDepth = 3;
 
-qreal devicePixelRatio(const QPainter *painter)
+// The density of what is really painted on: a widget rendered into a picture
+// paints on the picture, whatever the widget's own screen is.
+qreal devicePixelRatio(QPainter *painter)
 {
-    const QPaintDevice *device = painter->device();
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPaintDevice *device = engine && engine->paintDevice() ? engine->paintDevice()
+                                                                 : painter->device();
     return device ? device->devicePixelRatioF() : 1.0;
 }
 
@@ -130,8 +140,8 @@ void ClassicStyle::polish(QPalette &palette)
     QProxyStyle::polish(palette);
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text,
                                            QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, greyedText());
-    palette.setColor(QPalette::Disabled, QPalette::Light, greyedTextHighlight());
+        palette.setColor(QPalette::Disabled, role, kGreyedText);
+    palette.setColor(QPalette::Disabled, QPalette::Light, kGreyedTextHighlight);
 }
 
 int ClassicStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QColor>
 #include <QProxyStyle>
 
-// Qt's "Windows" style with the finishing touches of the classic desktop that
-// the window's layouts were drawn for:
+// Qt's "Windows" style with the finishing touches of the classic look that
+// the panels are laid out for:
 // - greyed text is embossed: the shadow colour over a highlight copy one pixel
 //   down and to the right;
 // - a group box without a caption draws its etched frame from half a text
@@ -15,10 +14,6 @@ class ClassicStyle : public QProxyStyle
 {
 public:
     ClassicStyle();
-
-    // The colour of greyed text, and of its embossed highlight.
-    static QColor greyedText() { return QColor(0x80, 0x80, 0x80); }
-    static QColor greyedTextHighlight() { return QColor(0xff, 0xff, 0xff); }
 
     using QProxyStyle::polish;
     void polish(QPalette &palette) override;
