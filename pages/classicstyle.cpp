@@ -1,8 +1,8 @@
 #include "pages/classicstyle.h"
 
-#include <QPainter>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -29,8 +29,8 @@ constexpr int kSmallArrowDepth = 3;
 qreal devicePixelRatio(QPainter *painter)
 {
     const QPaintEngine *engine = painter->paintEngine();
-    const QPaintDevice *device = engine && engine->paintDevice() ? engine->paintDevice()
-                                                                 : painter->device();
+    const QPaintDevice *device
+        = engine && engine->paintDevice() ? engine->paintDevice() : painter->device();
     return device ? device->devicePixelRatioF() : 1.0;
 }
 
@@ -73,12 +73,12 @@ bool isArrow(QStyle::PrimitiveElement element)
 // one, centred on centre and drawn a device pixel at a time, so that its edges
 // are even steps at any whole scale.
 void fillArrow(QPainter *painter, QStyle::PrimitiveElement element, QPointF centre, qreal dpr,
-               const QColor &colour)
+    const QColor &colour)
 {
     const int depth = std::max(1, int(std::lround(kSmallArrowDepth * dpr)));
     const int base = 2 * depth - 1;
-    const bool upright = element == QStyle::PE_IndicatorArrowUp
-        || element == QStyle::PE_IndicatorArrowDown;
+    const bool upright
+        = element == QStyle::PE_IndicatorArrowUp || element == QStyle::PE_IndicatorArrowDown;
     const int width = upright ? base : depth;
     const int height = upright ? depth : base;
     const int left = int(std::floor(centre.x() * dpr - width / 2.0));
@@ -102,9 +102,9 @@ void fillArrow(QPainter *painter, QStyle::PrimitiveElement element, QPointF cent
             slice = QRect(left + depth - 1 - i, top + inset, 1, length);
             break;
         }
-        painter->fillRect(QRectF(slice.x() * unit, slice.y() * unit, slice.width() * unit,
-                                 slice.height() * unit),
-                          colour);
+        painter->fillRect(
+            QRectF(slice.x() * unit, slice.y() * unit, slice.width() * unit, slice.height() * unit),
+            colour);
     }
 }
 
@@ -123,8 +123,8 @@ void drawTick(QPainter *painter, const QRect &box, qreal dpr, const QColor &colo
         const qreal x = (column + 0.5) / dpr;
         const qreal columnTop = std::floor(topAt(x) * dpr + 0.5);
         painter->fillRect(QRectF((left + column) * unit, (top + columnTop) * unit, unit,
-                                 std::lround(3 * dpr) * unit),
-                          colour);
+                              std::lround(3 * dpr) * unit),
+            colour);
     }
 }
 
@@ -132,20 +132,19 @@ void drawTick(QPainter *painter, const QRect &box, qreal dpr, const QColor &colo
 
 ClassicStyle::ClassicStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows")))
-{
-}
+{ }
 
 void ClassicStyle::polish(QPalette &palette)
 {
     QProxyStyle::polish(palette);
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text,
-                                           QPalette::ButtonText})
+    for (const QPalette::ColorRole role :
+        { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         palette.setColor(QPalette::Disabled, role, kGreyedText);
     palette.setColor(QPalette::Disabled, QPalette::Light, kGreyedTextHighlight);
 }
 
 int ClassicStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                            QStyleHintReturn *returnData) const
+    QStyleHintReturn *returnData) const
 {
     if (hint == SH_EtchDisabledText)
         return 1;
@@ -153,22 +152,22 @@ int ClassicStyle::styleHint(StyleHint hint, const QStyleOption *option, const QW
 }
 
 void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
-                                 QPainter *painter, const QWidget *widget) const
+    QPainter *painter, const QWidget *widget) const
 {
     if (isArrow(element) && qobject_cast<const QScrollBar *>(widget)
         && std::min(option->rect.width(), option->rect.height()) < kSmallArrowArea) {
         QPointF centre = QRectF(option->rect).center();
         if (option->state & State_Sunken)
             centre += QPointF(pixelMetric(PM_ButtonShiftHorizontal, option, widget),
-                              pixelMetric(PM_ButtonShiftVertical, option, widget));
+                pixelMetric(PM_ButtonShiftVertical, option, widget));
         const qreal dpr = devicePixelRatio(painter);
         if (option->state & State_Enabled) {
             fillArrow(painter, element, centre, dpr, option->palette.color(QPalette::ButtonText));
         } else {
             fillArrow(painter, element, centre + QPointF(1, 1), dpr,
-                      option->palette.color(QPalette::Disabled, QPalette::Light));
+                option->palette.color(QPalette::Disabled, QPalette::Light));
             fillArrow(painter, element, centre, dpr,
-                      option->palette.color(QPalette::Disabled, QPalette::ButtonText));
+                option->palette.color(QPalette::Disabled, QPalette::ButtonText));
         }
         return;
     }
@@ -178,7 +177,7 @@ void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
             box.state = (box.state & ~State_On) | State_Off;
             QProxyStyle::drawPrimitive(element, &box, painter, widget);
             drawTick(painter, option->rect, devicePixelRatio(painter),
-                     option->palette.color(QPalette::Text));
+                option->palette.color(QPalette::Text));
             return;
         }
     }
@@ -186,7 +185,7 @@ void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
 }
 
 void ClassicStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
-                                      QPainter *painter, const QWidget *widget) const
+    QPainter *painter, const QWidget *widget) const
 {
     if (control == CC_GroupBox) {
         const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);

@@ -21,9 +21,8 @@ namespace {
 // Relative luminance and contrast ratio as the accessibility guidelines define them.
 double luminance(QColor colour)
 {
-    const auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
+    const auto channel
+        = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
     return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
         + 0.0722 * channel(colour.blueF());
 }
@@ -45,9 +44,15 @@ QImage render(QWidget *widget, qreal dpr = 1)
     return image;
 }
 
-QColor at(const QImage &image, int x, int y) { return image.pixelColor(x, y); }
+QColor at(const QImage &image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
 
-bool isInk(QColor c) { return qGray(c.rgb()) < 0x40; }
+bool isInk(QColor c)
+{
+    return qGray(c.rgb()) < 0x40;
+}
 
 // Lengths of the runs of ink, row by row (or column by column) through the
 // rectangle, leaving out the lines without any; each run must be one piece.
@@ -70,7 +75,7 @@ QList<int> inkProfile(const QImage &image, const QRect &rect, Qt::Orientation li
         }
         if (inked) {
             if (inked != last - first + 1)
-                return {-1}; // a broken run is no triangle slice
+                return { -1 }; // a broken run is no triangle slice
             profile << inked;
         }
     }
@@ -94,8 +99,7 @@ class TstClassicStyle : public QObject
 private:
     std::unique_ptr<THlavni> m_window;
 
-    template<class T = QWidget>
-    T *find(const char *name) const
+    template <class T = QWidget> T *find(const char *name) const
     {
         T *child = m_window->findChild<T *>(QLatin1String(name));
         if (!child)
@@ -119,9 +123,9 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("panel");
-        for (const char *name : {"L00", "L08", "L10"})
+        for (const char *name : { "L00", "L08", "L10" })
             QTest::newRow(name) << name << 1;
-        for (const char *name : {"Label33", "Label31", "Label32", "Label37", "Label38"})
+        for (const char *name : { "Label33", "Label31", "Label32", "Label37", "Label38" })
             QTest::newRow(name) << name << 2;
     }
 
@@ -160,15 +164,15 @@ private slots:
                 if (x + 1 < image.width() && y + 1 < image.height()) {
                     const QRgb under = image.pixel(x + 1, y + 1);
                     QVERIFY2(under == text || under == highlight,
-                             qPrintable(QStringLiteral("no highlight under %1,%2").arg(x).arg(y)));
+                        qPrintable(QStringLiteral("no highlight under %1,%2").arg(x).arg(y)));
                 }
             }
         QVERIFY(textPixels > 0);
         QVERIFY(highlightPixels > 0);
         QVERIFY2(contrast(text, page) >= 3.0,
-                 qPrintable(QStringLiteral("%1 on %2: %3:1")
-                                .arg(QColor(text).name(), page.name())
-                                .arg(contrast(text, page), 0, 'f', 2)));
+            qPrintable(QStringLiteral("%1 on %2: %3:1")
+                           .arg(QColor(text).name(), page.name())
+                           .arg(contrast(text, page), 0, 'f', 2)));
         QVERIFY2(contrast(text, page) < 4.5, "greyed text must still look greyed");
     }
 
@@ -180,11 +184,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("panel");
         QTest::addColumn<qreal>("dpr");
-        for (qreal dpr : {1.0, 2.0}) {
+        for (qreal dpr : { 1.0, 2.0 }) {
             const QByteArray scale = dpr == 1 ? " at 1x" : " at 2x";
-            for (const char *name : {"Group_Line1", "GroupBox1"})
+            for (const char *name : { "Group_Line1", "GroupBox1" })
                 QTest::newRow((name + scale).constData()) << name << 1 << dpr;
-            for (const char *name : {"GroupBox2", "GroupBox4", "GroupBox6"})
+            for (const char *name : { "GroupBox2", "GroupBox4", "GroupBox6" })
                 QTest::newRow((name + scale).constData()) << name << 2 << dpr;
         }
     }
@@ -211,10 +215,10 @@ private slots:
                 else if (ly == 6 && lx >= 1)
                     expected = palette.color(QPalette::Light);
                 QVERIFY2(at(image, x, y).rgb() == expected.rgb(),
-                         qPrintable(QStringLiteral("pixel %1,%2 is %3, not %4")
-                                        .arg(x)
-                                        .arg(y)
-                                        .arg(at(image, x, y).name(), expected.name())));
+                    qPrintable(QStringLiteral("pixel %1,%2 is %3, not %4")
+                                   .arg(x)
+                                   .arg(y)
+                                   .arg(at(image, x, y).name(), expected.name())));
             }
     }
 
@@ -259,7 +263,7 @@ private slots:
         QTest::addColumn<Qt::Orientation>("bar");
         QTest::addColumn<bool>("atStart");
         QTest::addColumn<qreal>("dpr");
-        for (qreal dpr : {1.0, 2.0}) {
+        for (qreal dpr : { 1.0, 2.0 }) {
             const QByteArray scale = dpr == 1 ? " at 1x" : " at 2x";
             QTest::newRow(("up" + scale).constData()) << Qt::Vertical << true << dpr;
             QTest::newRow(("down" + scale).constData()) << Qt::Vertical << false << dpr;
@@ -276,20 +280,20 @@ private slots:
         m_window->HM5Click();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         auto *area = find<QScrollArea>("ScrollBox2");
-        QScrollBar *scrollBar =
-            bar == Qt::Vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
+        QScrollBar *scrollBar
+            = bar == Qt::Vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
         QVERIFY(scrollBar->isVisible());
         const int thickness = bar == Qt::Vertical ? scrollBar->width() : scrollBar->height();
         QCOMPARE(thickness, 10);
 
         const QImage image = render(scrollBar, dpr);
         const int side = int(thickness * dpr);
-        const QPoint corner = atStart ? QPoint(0, 0)
-                                      : QPoint(image.width() - side, image.height() - side);
+        const QPoint corner
+            = atStart ? QPoint(0, 0) : QPoint(image.width() - side, image.height() - side);
         const QRect button(corner, QSize(side, side));
         // Up and down arrows are stacked rows; left and right ones columns.
-        const QList<int> profile =
-            inkProfile(image, button, bar == Qt::Vertical ? Qt::Horizontal : Qt::Vertical);
+        const QList<int> profile
+            = inkProfile(image, button, bar == Qt::Vertical ? Qt::Horizontal : Qt::Vertical);
         QCOMPARE(profile, oddRuns(int(3 * dpr), atStart));
     }
 
@@ -323,11 +327,11 @@ private slots:
         };
         const QImage plain = paint({});
         const QImage focused = paint(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange);
-        const QRect indicator =
-            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QRect indicator
+            = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
         const int d = int(dpr);
         const QRect well(indicator.topLeft() * d + QPoint(2, 2) * d,
-                         QSize(9, 9) * d); // the white inside of the sunken box
+            QSize(9, 9) * d); // the white inside of the sunken box
 
         int tick = 0, frame = 0;
         for (int y = 0; y < plain.height(); ++y)
@@ -340,18 +344,17 @@ private slots:
                 QVERIFY2(!ink, "the focus frame covers the tick");
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
-                        QVERIFY2(!(well.contains(x + dx, y + dy)
-                                   && isInk(at(plain, x + dx, y + dy))),
-                                 "the focus frame touches the tick");
+                        QVERIFY2(
+                            !(well.contains(x + dx, y + dy) && isInk(at(plain, x + dx, y + dy))),
+                            "the focus frame touches the tick");
             }
         QCOMPARE(tick, 21 * d * d); // seven columns three pixels high
         QVERIFY2(frame >= 16 * d, "no focus frame to be seen");
         // The tick keeps off the well's edge.
         for (int i = 0; i < well.width(); ++i)
-            for (const QPoint p : {QPoint(well.left() + i, well.top()),
-                                   QPoint(well.left() + i, well.bottom()),
-                                   QPoint(well.left(), well.top() + i),
-                                   QPoint(well.right(), well.top() + i)})
+            for (const QPoint p :
+                { QPoint(well.left() + i, well.top()), QPoint(well.left() + i, well.bottom()),
+                    QPoint(well.left(), well.top() + i), QPoint(well.right(), well.top() + i) })
                 QVERIFY(!isInk(at(plain, p.x(), p.y())));
     }
 
@@ -362,7 +365,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("panel");
         QTest::addColumn<bool>("raised");
-        for (const char *name : {"Btn_Smazat", "Btn_Ulozit", "Btn_Tisk"})
+        for (const char *name : { "Btn_Smazat", "Btn_Ulozit", "Btn_Tisk" })
             QTest::newRow(name) << name << 1 << false;
         for (int i = 1; i <= 8; ++i) {
             const QByteArray name = "SpeedButton" + QByteArray::number(i);

@@ -9,7 +9,10 @@
 
 namespace {
 
-QImage argb(const QImage &image) { return image.convertToFormat(QImage::Format_ARGB32); }
+QImage argb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
 
 // Whether the opaque pixels of the glyph appear in the picture, pixel for
 // pixel, somewhere.
