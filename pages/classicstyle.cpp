@@ -34,8 +34,8 @@ qreal devicePixelRatio(QPainter *painter)
     return device ? device->devicePixelRatioF() : 1.0;
 }
 
-// Fills the outline of rect one pixel wide, as the classic desktop's frame
-// rectangles are drawn: a rectangle one pixel high comes out as a single line.
+// Fills the outline of rect one pixel wide, as classic frame rectangles are
+// drawn: a rectangle one pixel high comes out as a single line.
 void frameRect(QPainter *painter, const QRect &rect, const QColor &colour)
 {
     painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), colour);
@@ -51,9 +51,9 @@ bool isCaptionlessFrame(const QStyleOptionGroupBox &box)
         && !(box.features & QStyleOptionFrame::Flat);
 }
 
-// The frame starts half a text height down (less one) whether or not there is
-// a caption; the shadow rectangle lies over a highlight one a pixel down and
-// to the right.
+// Without a caption the frame still starts where a caption's middle would be,
+// half a text height down less one; the shadow rectangle lies over a
+// highlight one a pixel down and to the right.
 void drawCaptionlessFrame(QPainter *painter, const QStyleOptionGroupBox &box)
 {
     const QRect &r = box.rect;
@@ -158,8 +158,8 @@ void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
         && std::min(option->rect.width(), option->rect.height()) < kSmallArrowArea) {
         QPointF centre = QRectF(option->rect).center();
         if (option->state & State_Sunken)
-            centre += QPointF(pixelMetric(PM_ButtonShiftHorizontal, option, widget),
-                pixelMetric(PM_ButtonShiftVertical, option, widget));
+            centre += QPointF(proxy()->pixelMetric(PM_ButtonShiftHorizontal, option, widget),
+                proxy()->pixelMetric(PM_ButtonShiftVertical, option, widget));
         const qreal dpr = devicePixelRatio(painter);
         if (option->state & State_Enabled) {
             fillArrow(painter, element, centre, dpr, option->palette.color(QPalette::ButtonText));
