@@ -3,12 +3,12 @@
 #include "app/qttranslations.h"
 #include "numbers/arith.h"
 #include "numbers/decimalseparator.h"
+#include "pages/classicstyle.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QLocale>
-#include <QStyleFactory>
 
 #include <clocale>
 
@@ -61,7 +61,7 @@ void setUpApplication(QApplication &app)
     installQtTranslations(QLocale::system());
     // The classic style draws group box captions on the frame line and the
     // fields with a sunken edge, which is what the panel layouts are made for.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setStyle(new ClassicStyle);
 
     registerFontSubstitutes();
     QFont font(QStringLiteral("MS Sans Serif"));

@@ -1,17 +1,16 @@
 #include "pages/mappage.h"
 
+#include "pages/classicstyle.h"
 #include "pages/mapcontent.h"
 #include "pages/mapdocking.h"
 #include "pages/mapimage.h"
 #include "pages/screenreader.h"
 #include "ui_mappage.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QScrollBar>
-#include <QStyleFactory>
 
 namespace {
 
@@ -28,7 +27,7 @@ public:
     static constexpr int kExtent = 10;
 
     ThinScrollBarStyle()
-        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+        : QProxyStyle(new ClassicStyle)
     {
     }
 

@@ -218,7 +218,7 @@ private slots:
         }
         for (int i = 1; i <= 8; ++i) {
             auto *button = find<QToolButton>(QStringLiteral("SpeedButton%1").arg(i));
-            QVERIFY(button->autoRaise());
+            QVERIFY(!button->autoRaise()); // raised, unlike the trip panel's flat ones
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
             QVERIFY(button->text().isEmpty());
             QCOMPARE(button->iconSize(), QSize(16, 16));

@@ -6,6 +6,8 @@
 // Nothing here reads a font or a file: the small lettering is hand-set pixel
 // art, so the output is the same on every machine, byte for byte.
 
+#include "glyphs2x.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QCoreApplication>
@@ -588,15 +590,28 @@ QImage withAlpha(const QImage &keyed)
     return image;
 }
 
+// Each glyph at 16 pixels, and at 32 under the "@2x" name that Qt loads on
+// screens of double density.
 void drawGlyphs(const QString &dir)
 {
     ensureDir(dir);
-    const std::pair<const char *, const Rows *> glyphs[] = {
-        {"printer", &kPrinter}, {"disk", &kDisk}, {"cross", &kCross}, {"triangle", &kTriangle}};
-    for (const auto &[name, rows] : glyphs) {
-        const QImage keyed = fromRows(*rows, glyphLegend());
-        savePng(keyed, dir + "/" + name + ".png");
-        savePng(withAlpha(keyed), dir + "/" + name + "-alpha.png");
+    struct Glyph {
+        const char *name;
+        const Rows *rows;
+        const Rows *rows2x;
+    };
+    const Glyph glyphs[] = {{"printer", &kPrinter, &Glyphs2x::kPrinter},
+                            {"disk", &kDisk, &Glyphs2x::kDisk},
+                            {"cross", &kCross, &Glyphs2x::kCross},
+                            {"triangle", &kTriangle, &Glyphs2x::kTriangle}};
+    for (const Glyph &glyph : glyphs) {
+        const QString base = dir + "/" + glyph.name;
+        const QImage keyed = fromRows(*glyph.rows, glyphLegend());
+        savePng(keyed, base + ".png");
+        savePng(withAlpha(keyed), base + "-alpha.png");
+        const QImage keyed2x = fromRows(*glyph.rows2x, glyphLegend());
+        savePng(keyed2x, base + "@2x.png");
+        savePng(withAlpha(keyed2x), base + "-alpha@2x.png");
     }
 }
 
