@@ -15,13 +15,13 @@ DistrictMap::DistrictMap(const Topology &topology, const Projection &projection)
             projected << projection.toPixel(lonLat.x(), lonLat.y());
         arcs << projected;
     }
-    Topology pixels {arcs, {}};
+    const Topology pixels {arcs, {}}; // the same arcs, projected
 
     for (const TopoDistrict &source : topology.districts) {
         auto region = std::find_if(m_regions.begin(), m_regions.end(),
             [&](const Region &r) { return r.code == source.regionCode; });
         if (region == m_regions.end())
-            region = m_regions.insert(m_regions.end(), Region {source.regionCode, {}, {}});
+            region = m_regions.insert(m_regions.end(), Region {source.regionCode, {}});
 
         District district {
             source.lau1, source.name, int(region - m_regions.begin()), {}, {}, {}, {}};
@@ -33,7 +33,6 @@ DistrictMap::DistrictMap(const Topology &topology, const Projection &projection)
         }
         district.centroid = PolygonCentres::centroid(district.rings);
         district.pole = PolygonCentres::poleOfInaccessibility(district.rings, 0.25);
-        region->districts << int(m_districts.size());
         region->path = region->path.united(district.path);
         m_districts << district;
     }

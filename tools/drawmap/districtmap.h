@@ -35,7 +35,6 @@ public:
     struct Region
     {
         QString code; // KOD_CZNUTS3
-        QList<int> districts; // indices into districts()
         QPainterPath path; // the union of its districts
     };
 
