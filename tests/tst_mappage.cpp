@@ -9,6 +9,7 @@
 #include "tests/support/widgettestmain.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -174,6 +175,36 @@ private slots:
         QFETCH(QSize, control);
         QFETCH(QPoint, offset);
         QCOMPARE(MapImage::pictureOffset(control, kPicture), offset);
+    }
+
+    // The shipped picture is a baseline JPEG in a JFIF 1.01 file: three
+    // components of 8 bits, 838 x 527, no progressive scan.
+    void shippedPictureIsABaselineJfif()
+    {
+        QFile file(QStringLiteral(":/pictures/map.jpg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = file.readAll();
+        QVERIFY(jpeg.startsWith("\xff\xd8\xff\xe0"));
+        QCOMPARE(jpeg.mid(6, 7), QByteArray("JFIF\0\x01\x01", 7));
+
+        QByteArray frame; // the start-of-frame segment, whichever kind it is
+        char kind = 0;
+        for (qsizetype at = 2; at + 4 <= jpeg.size() && jpeg.at(at) == '\xff';) {
+            const char marker = jpeg.at(at + 1);
+            const int length = (uchar(jpeg.at(at + 2)) << 8) | uchar(jpeg.at(at + 3));
+            if (uchar(marker) >= 0xc0 && uchar(marker) <= 0xcf && marker != '\xc4' && marker != '\xcc') {
+                kind = marker;
+                frame = jpeg.mid(at + 4, length - 2);
+            }
+            if (marker == '\xda')
+                break;
+            at += 2 + length;
+        }
+        QCOMPARE(uchar(kind), uchar(0xc0));
+        QCOMPARE(int(uchar(frame.at(0))), 8);
+        QCOMPARE((uchar(frame.at(1)) << 8) | uchar(frame.at(2)), kPicture.height());
+        QCOMPARE((uchar(frame.at(3)) << 8) | uchar(frame.at(4)), kPicture.width());
+        QCOMPARE(int(uchar(frame.at(5))), 3);
     }
 
     void tearOffMoveAndDockBack()

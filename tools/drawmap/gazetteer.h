@@ -4,11 +4,14 @@
 #include <QList>
 #include <QString>
 
-// The hand-typed part of the map: what the boundary file does not say.
+#include <optional>
+
+// The hand-typed part of the map: what the boundary data does not say.
 // Places of towns are WGS 84 degrees from general knowledge, good to a few
 // kilometres, a pixel or two at this scale. Places of region letters and
-// names are given in degrees too, but they were chosen by eye on the picture
-// so that each label sits inside its region and clear of the capitals.
+// names are given in degrees too, chosen by eye on the picture; the drawing
+// moves a label a little from there where it would leave its region or touch
+// another label.
 
 struct LatLon
 {
@@ -18,31 +21,45 @@ struct LatLon
 
 struct RegionInfo
 {
-    QString isoCode;  // key into the boundary file (Natural Earth iso_3166_2)
-    QChar letter;     // registration letter
-    QString name;     // label; "\n" breaks it into lines
+    QString code; // KOD_CZNUTS3 in the boundary data
+    QChar letter; // registration letter
+    QString name; // label; "\n" breaks it into lines
     QColor fill;
-    LatLon letterAt;  // centre of the letter
-    LatLon nameAt;    // centre of the name's lines
-    int nameSize;     // pixels
+    LatLon letterAt; // centre of the letter
+    LatLon nameAt; // centre of the name's lines
+    int nameSize; // pixels
+    int letterSize; // pixels
+    // A region too small for its name has the name outside, with a line from
+    // the name to this point inside the region.
+    std::optional<LatLon> leaderTo;
 };
 
 struct CityInfo
 {
+    enum Side {
+        Right,
+        Left,
+        Above,
+        Below,
+        AboveRight,
+        AboveLeft,
+        BelowRight,
+        BelowLeft,
+        NamedByRegion
+    };
+
     QString name;
-    double lat;
-    double lon;
-    int side; // where the name goes beside the dot: 0 right, 1 left, 2 above, 3 below
+    LatLon at;
+    Side side; // where the name goes beside the dot, if it fits there
 };
 
-struct DistrictInfo
+struct DistrictCode
 {
-    QString code;
-    QString isoCode; // the region the district belongs to
-    double lat;      // the district seat, or the middle of the district where
-    double lon;      // the seat lies outside it (Praha-východ, Brno-venkov, ...)
+    QString lau1; // KOD_LAU1 in the boundary data
+    QString name; // NAZ_LAU1, to catch a row keyed to the wrong district
+    QString code; // empty where the region letter names the district too
 };
 
 const QList<RegionInfo> &regions();
 const QList<CityInfo> &regionCapitals();
-const QList<DistrictInfo> &districts();
+const QList<DistrictCode> &districtCodes();

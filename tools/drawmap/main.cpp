@@ -1,10 +1,11 @@
 // drawmap: draws the picture of the map page, an administrative map of the
-// Czech Republic, from a Natural Earth admin-1 GeoJSON file.
+// Czech Republic, from the TopoJSON boundaries of its districts.
 //
-//   drawmap REGIONS.geojson OUTPUT.jpg
+//   drawmap OKRESY.topojson OUTPUT.jpg
 
-#include "boundaries.h"
+#include "districtmap.h"
 #include "mappainter.h"
+#include "topology.h"
 
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -20,21 +21,27 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
-        err << "usage: drawmap REGIONS.geojson OUTPUT.jpg\n";
+        err << "usage: drawmap OKRESY.topojson OUTPUT.jpg\n";
         return 2;
     }
 
-    QList<RegionShape> shapes;
+    Topology topology;
     QString error;
-    if (!loadRegionShapes(args.at(1), shapes, error)) {
+    if (!loadTopology(args.at(1), QStringLiteral("okresy"), topology, error)) {
         err << "drawmap: " << error << '\n';
         return 1;
     }
 
-    MapPainter painter(shapes, QSize(838, 527));
+    constexpr int width = 838;
+    constexpr int height = 527;
+    constexpr double margin = 10.0;
+    const Projection projection(DistrictMap::boundsOf(topology),
+        QRectF(margin, margin, width - 2 * margin, height - 2 * margin));
+    const DistrictMap map(topology, projection);
+    MapPainter painter(map, projection, QSize(width, height));
     const QImage image = painter.paint();
-    for (const QString &warning : painter.warnings())
-        err << "drawmap: warning: " << warning << '\n';
+    for (const QString &failure : painter.failures())
+        err << "drawmap: " << failure << '\n';
 
     QImageWriter writer(args.at(2), "jpg");
     writer.setQuality(100);
@@ -44,5 +51,5 @@ int main(int argc, char *argv[])
         err << "drawmap: cannot write " << args.at(2) << ": " << writer.errorString() << '\n';
         return 1;
     }
-    return painter.warnings().isEmpty() ? 0 : 3;
+    return painter.failures().isEmpty() ? 0 : 3;
 }
