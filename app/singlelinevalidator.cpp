@@ -13,8 +13,7 @@ bool isControl(QChar c)
 
 SingleLineValidator::SingleLineValidator(QObject *parent)
     : QValidator(parent)
-{
-}
+{ }
 
 bool SingleLineValidator::isLineBreak(QChar c)
 {

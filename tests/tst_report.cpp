@@ -226,6 +226,24 @@ private:
 
     // The diskette and printer buttons of the trip panel.
     void clickSave() { trip->click("Btn_Ulozit"); }
+
+    // A save while files may grow to `bytes` at most: the limit stands in
+    // for a full disk.
+    bool saveWithFileSizeLimit(rlim_t bytes)
+    {
+        rlimit saved{};
+        if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
+            return false;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = saved;
+        tiny.rlim_cur = bytes;
+        const bool limited = setrlimit(RLIMIT_FSIZE, &tiny) == 0;
+        if (limited)
+            clickSave();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        return limited;
+    }
     void clickPrint() { trip->click("Btn_Tisk"); }
 
 private slots:
@@ -480,15 +498,7 @@ private slots:
         }
         ReportActions::setSaveDialogRunner(confirm(name));
 
-        rlimit saved{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = saved;
-        tiny.rlim_cur = 100;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-        clickSave();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(saveWithFileSizeLimit(100));
 
         QCOMPARE(boxes, QStringList{"F:Stream write error."});
         QCOMPARE(readFile(name), old);
@@ -606,15 +616,7 @@ private slots:
         QCOMPARE(::link(QFile::encodeName(name), QFile::encodeName(other)), 0);
         ReportActions::setSaveDialogRunner(confirm(name));
 
-        rlimit saved{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = saved;
-        tiny.rlim_cur = 100;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-        clickSave();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(saveWithFileSizeLimit(100));
 
         QCOMPARE(boxes, QStringList{"F:Stream write error."});
         QCOMPARE(readFile(name), old);
