@@ -1,5 +1,6 @@
 #include "app/keyfilter.h"
 
+#include "app/singlelinevalidator.h"
 #include "numbers/allowedsets.h"
 
 #include <QAbstractButton>
@@ -53,6 +54,7 @@ bool isPlainEnter(const QKeyEvent *event)
 
 KeyFilter::KeyFilter(QObject *parent)
     : QObject(parent)
+    , m_singleLine(new SingleLineValidator(this))
 {
 }
 
@@ -70,6 +72,7 @@ void KeyFilter::attach(QLineEdit *edit, const QString &allowedSet, QAbstractButt
         connect(edit, &QObject::destroyed, this, [this](QObject *gone) { m_guards.remove(gone); });
     m_guards.insert(edit, Guard{allowedSet, defaultButton});
     edit->installEventFilter(this);
+    edit->setValidator(m_singleLine);
 }
 
 void KeyFilter::setBeeper(std::function<void()> hook)
@@ -85,14 +88,46 @@ void KeyFilter::beep()
         QApplication::beep();
 }
 
+namespace {
+
+// Alt or Meta with a key, which the desktop gives to the menu, not to the
+// field. Ctrl+Alt with a printable character is AltGr on desktops that
+// report it so, and types that character.
+bool isMenuChord(const QKeyEvent *event)
+{
+    const auto modifiers = event->modifiers();
+    if (!(modifiers & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+        return false; // the modifier itself, on its way to the menu bar
+    default:
+        break;
+    }
+    const bool altGr = (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier)
+                       && !(modifiers & Qt::MetaModifier) && !event->text().isEmpty()
+                       && event->text().at(0).isPrint();
+    return !altGr;
+}
+
+} // namespace
+
 QString KeyFilter::typedText(const QKeyEvent *event)
 {
     const int key = event->key();
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    // Alt combinations belong to the menu and the access keys.
-    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
+    // Alt and Meta combinations belong to the menu and the access keys.
+    if (isMenuChord(event))
         return QString();
-    const bool control = modifiers & Qt::ControlModifier;
+    const bool control = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
 
     switch (key) {
     case Qt::Key_Backspace:
@@ -144,6 +179,20 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
 
 bool KeyFilter::keyPress(QLineEdit *edit, const Guard &guard, QKeyEvent *event)
 {
+    // The focus may still rest on a field whose page was hidden; nothing
+    // typed may change a field that cannot be seen. Tab still moves on.
+    if (!edit->isVisible())
+        return event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab;
+
+    // A chord with Alt or Meta that no menu item or button took: on the
+    // desktop it would have gone to the menu, which beeps when the key types
+    // a character it has no item for. The field sees none of it.
+    if (isMenuChord(event)) {
+        if (event->key() < Qt::Key_Escape || !event->text().isEmpty())
+            beep();
+        return true;
+    }
+
     if (isPlainEnter(event)) {
         QAbstractButton *button = guard.defaultButton;
         if (button && button->isVisible() && button->isEnabled()) {
@@ -170,9 +219,13 @@ bool KeyFilter::keyPress(QLineEdit *edit, const Guard &guard, QKeyEvent *event)
 
 // An input method commits its characters as a whole; each is judged like a
 // typed one, and only the admitted ones reach the field.
-bool KeyFilter::inputMethod(QLineEdit *, const Guard &guard, QInputMethodEvent *event)
+bool KeyFilter::inputMethod(QLineEdit *edit, const Guard &guard, QInputMethodEvent *event)
 {
     const QString commit = event->commitString();
+    if (!edit->isVisible() && !commit.isEmpty()) {
+        event->setCommitString(QString(), event->replacementStart(), event->replacementLength());
+        return false;
+    }
     if (commit.isEmpty())
         return false;
     int refused = 0;

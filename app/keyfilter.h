@@ -11,12 +11,17 @@ class QAbstractButton;
 class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
+class QValidator;
 
 // The guard on typing into a numeric field. It judges the character that a
 // key press types, before the field sees it: backspace and the characters of
 // the field's allowed set go on, every other character is swallowed with a
 // beep. Keys that type no character (arrows, Home, End, Delete, Shift+Insert,
-// function keys) pass untouched, and so does text that arrives by pasting.
+// function keys) pass untouched, and so does text that arrives by pasting,
+// except that a paste keeps no line break or other control character.
+// A chord with Alt or Meta that no menu item or button took types nothing
+// (it beeps when its key types a character), and a field whose page is
+// hidden takes no key at all.
 //
 // One filter serves every numeric field of the program.
 class KeyFilter : public QObject
@@ -35,7 +40,8 @@ public:
     // The characters a key press types into a field, as the desktop's own
     // edit controls see them: Ctrl with a letter types its control character
     // (Ctrl+C is 3, Ctrl+V 22), Enter 13, Escape 27, backspace 8; a key with
-    // Alt or Meta, and a key that only moves or edits, types nothing.
+    // Alt or Meta, and a key that only moves or edits, types nothing. AltGr
+    // types its character, also where it arrives as Ctrl+Alt.
     static QString typedText(const QKeyEvent *event);
 
     // Replaces the sound of a rejected character; an empty function restores
@@ -59,4 +65,5 @@ private:
     static void beep();
 
     QHash<const QObject *, Guard> m_guards;
+    QValidator *m_singleLine;
 };

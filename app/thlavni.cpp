@@ -60,6 +60,22 @@ void THlavni::HM5Click() { switchPanel(ui->Group_Mapa); }
 // panels in their fixed order.
 void THlavni::switchPanel(QGroupBox *panel)
 {
-    for (QGroupBox *each : m_panels)
-        each->setVisible(each == panel ? !panel->isVisible() : false);
+    for (QGroupBox *each : m_panels) {
+        const bool shown = each == panel ? !panel->isVisible() : false;
+        if (!shown)
+            takeFocusFrom(each);
+        each->setVisible(shown);
+    }
+}
+
+// A control keeps the keyboard focus when its panel is hidden, and typing
+// would go on changing a field nobody can see. The window itself takes the
+// focus instead; the user gives it to a control of the new page by a click
+// or Tab. This is the window's own focus, so it holds while the window is
+// inactive too.
+void THlavni::takeFocusFrom(QWidget *panel)
+{
+    QWidget *focus = focusWidget();
+    if (focus && panel->isAncestorOf(focus))
+        setFocus(Qt::OtherFocusReason);
 }

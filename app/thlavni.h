@@ -37,6 +37,7 @@ public slots:
 
 private:
     void switchPanel(QGroupBox *panel);
+    void takeFocusFrom(QWidget *panel);
 
     std::unique_ptr<Ui::THlavni> ui;
     std::array<QGroupBox *, 5> m_panels{};

@@ -16,3 +16,18 @@ void fixedTextOfField(TextField &field, int decimals, const QString &suffix,
     if (partner)
         partner->setText(field.text() + partnerSuffix);
 }
+
+void crownsOfField(TextField &field, TextField *partner)
+{
+    const double value = toDouble(parseNumber(field.text()));
+    field.setText(fixedText(value, 1));
+    const QString fixed = field.text();
+    const bool exponentForm = fixed.contains(u'E');
+    const QString secondDecimal = exponentForm ? QString() : kSuffixCrownsHidden;
+    if (partner) {
+        field.setText(fixed + secondDecimal);
+        partner->setText(field.text() + kSuffixKc);
+    } else {
+        field.setText(fixed + secondDecimal + kSuffixKc);
+    }
+}

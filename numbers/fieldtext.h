@@ -23,3 +23,11 @@ bool isZeroText(const QString &text);
 void fixedTextOfField(TextField &field, int decimals, const QString &suffix,
                       TextField *partner = nullptr,
                       const QString &partnerSuffix = QString());
+
+// The second pass over a crown amount: the fixed text with one decimal, a "0"
+// that makes it look like two, and " Kč". Without a partner the field shows
+// all of it; with one, the field keeps the bare amount and the partner shows
+// it with " Kč". From 10^18 on the fixed text is in exponent form ("2,604E19"),
+// which has no decimals to complete and gets no "0", so that the amount
+// parses back to the same value at the next press.
+void crownsOfField(TextField &field, TextField *partner = nullptr);

@@ -1,6 +1,9 @@
 #include "app/application.h"
+#include "app/boxes.h"
 #include "app/keyfilter.h"
 #include "app/numericfields.h"
+#include "app/singlelinevalidator.h"
+#include "app/thlavni.h"
 #include "numbers/allowedsets.h"
 #include "numbers/decimalseparator.h"
 #include "tests/support/widgettestmain.h"
@@ -8,9 +11,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,6 +56,37 @@ class TstKeyFilter : public QObject
 private:
     int m_beeps = 0;
     std::unique_ptr<Fields> m_fields;
+    std::unique_ptr<THlavni> m_window;
+    QStringList m_boxes;
+
+    // The program's window with the trip page ("N") or the further page
+    // ("D") shown, active, and the caret at the end of `field`'s text.
+    QLineEdit *inWindow(char page, const QString &field, const QString &start)
+    {
+        m_window = std::make_unique<THlavni>();
+        m_window->showCentred();
+        QApplication::setActiveWindow(m_window.get());
+        if (!QTest::qWaitForWindowActive(m_window.get()))
+            qFatal("the window did not become active");
+        QTest::keyClick(m_window->windowHandle(), page == 'N' ? Qt::Key_N : Qt::Key_D,
+                        Qt::AltModifier);
+        auto *edit = m_window->findChild<QLineEdit *>(field);
+        edit->setText(start);
+        edit->setFocus(Qt::MouseFocusReason);
+        m_beeps = 0;
+        m_boxes.clear();
+        return edit;
+    }
+
+    QStringList shownPages() const
+    {
+        QStringList shown;
+        for (const QGroupBox *page : m_window->findChildren<QGroupBox *>(
+                 QRegularExpression("^Group_(Naklady|Dalsi|Info|Mapa|Prog)$")))
+            if (page->isVisible())
+                shown << page->objectName();
+        return shown;
+    }
 
     QLineEdit *prepare(const QString &name, const QString &start)
     {
@@ -80,6 +118,17 @@ private slots:
     {
         KeyFilter::setBeeper({});
         m_fields.reset();
+    }
+
+    void init() { Boxes::setRecorder(&m_boxes); }
+
+    void cleanup()
+    {
+        Boxes::setRecorder(nullptr);
+        if (m_window) {
+            m_window.reset();
+            QApplication::setActiveWindow(m_fields.get());
+        }
     }
 
     void theNineteenFields_data()
@@ -314,6 +363,187 @@ private slots:
         QCOMPARE(clicked.size(), clicks);
         QCOMPARE(m_beeps, beeps);
         QCOMPARE(edit->text(), QStringLiteral("12"));
+    }
+
+    // Chords with Alt or Meta go to the menu and the access keys; one that
+    // none of them takes types nothing and beeps. What Czech keyboards type
+    // with Shift, on the keypad and with AltGr is judged as the character.
+    // The keys go to the window as the desktop sends them, so the menu and
+    // the buttons see them first.
+    void chordsInTheWindow_data()
+    {
+        QTest::addColumn<char>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("beeps");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("pageAfter");
+
+        const int alt = Qt::AltModifier;
+        const QString trip = "Group_Naklady", further = "Group_Dalsi";
+        const QStringList none;
+        QTest::newRow("Alt+K") << 'D' << "Edit10" << int(Qt::Key_K) << alt << "k" << "0" << 1
+                               << none << further;
+        QTest::newRow("Alt+1") << 'D' << "Edit10" << int(Qt::Key_1) << alt << "1" << "0" << 1
+                               << none << further;
+        QTest::newRow("Alt+P on the further page")
+            << 'D' << "Edit15" << int(Qt::Key_P) << alt << "p" << "0" << 1 << none << further;
+        QTest::newRow("Super+Q") << 'N' << "Edit2" << int(Qt::Key_Q) << int(Qt::MetaModifier)
+                                 << "q" << "0" << 1 << none << trip;
+        QTest::newRow("Alt+Shift+W")
+            << 'N' << "Edit1" << int(Qt::Key_W) << int(Qt::AltModifier | Qt::ShiftModifier) << "W"
+            << "0" << 1 << none << trip;
+        QTest::newRow("Alt+Left types nothing and is silent")
+            << 'D' << "Edit10" << int(Qt::Key_Left) << alt << "" << "0" << 0 << none << further;
+        QTest::newRow("Alt+P on the trip page presses")
+            << 'N' << "Edit1" << int(Qt::Key_P) << alt << "p" << "0" << 0
+            << QStringList{"I:Musíte zadat spotřebu paliva (kolik litrů na 100km)!"} << trip;
+        QTest::newRow("Alt+D runs the menu item")
+            << 'N' << "Edit1" << int(Qt::Key_D) << alt << "d" << "0" << 0 << none << further;
+        QTest::newRow("Alt+O runs the menu item")
+            << 'D' << "Edit10" << int(Qt::Key_O) << alt << "o" << "0" << 0 << none
+            << "Group_Prog";
+        QTest::newRow("Shift and the top row digit")
+            << 'D' << "Edit10" << int(Qt::Key_2) << int(Qt::ShiftModifier) << "2" << "02" << 0
+            << none << further;
+        QTest::newRow("keypad digit") << 'N' << "Edit9" << int(Qt::Key_7)
+                                      << int(Qt::KeypadModifier) << "7" << "17" << 0 << none
+                                      << trip;
+        QTest::newRow("keypad decimal key")
+            << 'D' << "Edit10" << int(Qt::Key_Comma) << int(Qt::KeypadModifier) << "," << "0,"
+            << 0 << none << further;
+        QTest::newRow("AltGr types its character")
+            << 'D' << "Edit10" << int(Qt::Key_Comma) << int(Qt::GroupSwitchModifier) << ","
+            << "0," << 0 << none << further;
+        QTest::newRow("AltGr character outside the set")
+            << 'D' << "Edit10" << int(Qt::Key_Q) << int(Qt::GroupSwitchModifier) << "\\" << "0"
+            << 1 << none << further;
+        QTest::newRow("AltGr reported as Ctrl+Alt")
+            << 'N' << "Edit1" << int(Qt::Key_Comma) << int(Qt::ControlModifier | Qt::AltModifier)
+            << "," << "0," << 0 << none << trip;
+        QTest::newRow("AltGr as Ctrl+Alt outside the set")
+            << 'N' << "Edit1" << int(Qt::Key_E) << int(Qt::ControlModifier | Qt::AltModifier)
+            << "€" << "0" << 1 << none << trip;
+    }
+
+    void chordsInTheWindow()
+    {
+        QFETCH(char, page);
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QFETCH(int, beeps);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, pageAfter);
+        const QString start = field == "Edit9" ? "1" : "0";
+        QLineEdit *edit = inWindow(page, field, start);
+        QTest::sendKeyEvent(QTest::Click, m_window->windowHandle(), Qt::Key(key), text,
+                            Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(edit->text(), expected);
+        QCOMPARE(m_beeps, beeps);
+        QCOMPARE(m_boxes, boxes);
+        QCOMPARE(shownPages(), QStringList{pageAfter});
+        // The next press finds a number where the chord typed nothing.
+        if (!boxes.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), edit);
+    }
+
+    // A paste keeps the pasted text up to its first line break and drops
+    // other control characters, wherever it lands in the field.
+    void pasteKeepsOneLine_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<int>("caret"); // -1: the whole text selected
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("line feed") << "1\n2" << 1 << "01";
+        QTest::newRow("CR LF") << "1\r\n2" << 1 << "01";
+        QTest::newRow("carriage return alone") << "1\r2" << 1 << "01";
+        QTest::newRow("break first") << "\n12" << 1 << "0";
+        QTest::newRow("only a break") << "\n" << 1 << "0";
+        QTest::newRow("before the old text") << "1\n2" << 0 << "10";
+        QTest::newRow("over a selection") << "7\n8" << -1 << "7";
+        QTest::newRow("tab dropped") << "1\t2" << 1 << "012";
+        QTest::newRow("escape dropped") << QString("1\x1b" "2") << 1 << "012";
+        QTest::newRow("delete and C1 controls dropped")
+            << QString("\x7f") + QChar(0x9b) + "9" << 1 << "09";
+        // The field cuts a paste at its length before it is cleaned.
+        QTest::newRow("controls count towards the length")
+            << QString("1\x01\x02" "2") << 1 << "01";
+        QTest::newRow("control before the break")
+            << QString("1\x02\n3") << 1 << "01";
+        QTest::newRow("vertical tab and form feed break")
+            << QString("4\v5") << 1 << "04";
+        QTest::newRow("next line") << QString("5") + QChar(0x85) + "6" << 1 << "05";
+        QTest::newRow("line separator") << QString("3") + QChar(0x2028) + "4" << 1 << "03";
+        QTest::newRow("paragraph separator") << QString("3") + QChar(0x2029) + "4" << 1 << "03";
+        QTest::newRow("no control character: untouched") << "a b" << 1 << "0a b";
+        QTest::newRow("past the field's length") << "12345\n" << 1 << "0123";
+    }
+
+    void pasteKeepsOneLine()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(int, caret);
+        QFETCH(QString, expected);
+        QGuiApplication::clipboard()->setText(clipboard);
+
+        // Shift+Insert, the context menu and a drop all paste.
+        for (const char *how : {"Shift+Insert", "menu", "drop"}) {
+            QLineEdit *edit = inWindow('N', "Edit1", "0");
+            if (caret < 0)
+                edit->selectAll();
+            else
+                edit->setCursorPosition(caret);
+            if (qstrcmp(how, "Shift+Insert") == 0) {
+                QTest::keyClick(m_window->windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
+            } else if (qstrcmp(how, "menu") == 0) {
+                std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+                QAction *paste = nullptr;
+                for (QAction *action : menu->actions())
+                    if (action->text().startsWith(QStringLiteral("&Paste")))
+                        paste = action;
+                QVERIFY(paste);
+                paste->trigger();
+            } else {
+                QMimeData data;
+                data.setText(clipboard);
+                const QPoint at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+                QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(edit, &enter);
+                QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(edit, &move);
+                QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(edit, &drop);
+                if (caret < 0)
+                    continue; // a drop does not replace the selection
+            }
+            QVERIFY2(edit->text() == expected, qPrintable(how + (": " + edit->text())));
+            QCOMPARE(m_beeps, 0);
+        }
+    }
+
+    void cleanedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "6,2" << "6,2";
+        QTest::newRow("first break ends it") << "6,2\r\n7\n8" << "6,2";
+        QTest::newRow("controls dropped before it") << QString("\t6") + QChar(0) + ",2\n" << "6,2";
+        QTest::newRow("format characters stay") << QString("6") + QChar(0x200B) << QString("6") + QChar(0x200B);
+    }
+
+    void cleanedText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(SingleLineValidator::cleaned(text), expected);
     }
 
     // Letters beyond ASCII, with their own key code or an unknown one.

@@ -4,16 +4,22 @@
 #include "app/thlavni.h"
 #include "tests/support/widgettestmain.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHash>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolTip>
+#include <QWindow>
 
 class TstMainWindow : public QObject
 {
@@ -30,6 +36,43 @@ private:
             if (w.findChild<QGroupBox *>(name)->isVisible())
                 shown << name;
         return shown;
+    }
+
+    // The access key of each page's menu item.
+    static Qt::Key accessKey(const QString &panel)
+    {
+        static const QHash<QString, Qt::Key> keys{{"Group_Naklady", Qt::Key_N},
+                                                  {"Group_Dalsi", Qt::Key_D},
+                                                  {"Group_Info", Qt::Key_I},
+                                                  {"Group_Mapa", Qt::Key_M},
+                                                  {"Group_Prog", Qt::Key_O}};
+        return keys.value(panel);
+    }
+
+    // The first control of a shown page that takes the focus by Tab.
+    static QWidget *firstFocusable(QWidget *page)
+    {
+        for (QWidget *child : page->findChildren<QWidget *>())
+            if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled()
+                && child->isVisibleTo(page))
+                return child;
+        return nullptr;
+    }
+
+    // What keys could change in a control.
+    static QString stateOf(QWidget *control)
+    {
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            return edit->text();
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+            return memo->toPlainText();
+        if (auto *memo = qobject_cast<QTextEdit *>(control))
+            return memo->toPlainText();
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            return button->isChecked() ? "checked" : "unchecked";
+        if (auto *view = qobject_cast<QAbstractItemView *>(control))
+            return QString::number(view->currentIndex().row());
+        return QString();
     }
 
 private slots:
@@ -160,6 +203,60 @@ private slots:
         w.findChild<QAction *>("HM2")->trigger();
         w.findChild<QAction *>("HM1")->trigger();
         QCOMPARE(edit->text(), QStringLiteral("6,2"));
+    }
+
+    // Keys typed after a page was hidden never reach a control on it: the
+    // focus leaves the page with it, whichever page comes next or none.
+    void focusLeavesAHiddenPage_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to"); // empty: the same item again, no page shown
+        for (const QString &from : panelNames) {
+            for (const QString &to : panelNames)
+                if (to != from)
+                    QTest::addRow("%s to %s", qPrintable(from), qPrintable(to)) << from << to;
+            QTest::addRow("%s to none", qPrintable(from)) << from << QString();
+        }
+    }
+
+    void focusLeavesAHiddenPage()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        THlavni w;
+        w.showCentred();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWindow *window = w.windowHandle();
+
+        QTest::keyClick(window, accessKey(from), Qt::AltModifier);
+        auto *page = w.findChild<QGroupBox *>(from);
+        QVERIFY(page->isVisible());
+        // The trip page as the user found it: the caret in "Cena paliva".
+        QWidget *control = from == "Group_Naklady" ? w.findChild<QWidget *>("Edit2")
+                                                   : firstFocusable(page);
+        if (!control)
+            QSKIP("nothing on this page takes the focus");
+        control->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), control);
+        const QString before = stateOf(control);
+
+        QTest::keyClick(window, accessKey(to.isEmpty() ? from : to), Qt::AltModifier);
+        QCOMPARE(visiblePanels(w), to.isEmpty() ? QStringList() : QStringList{to});
+        QVERIFY(!control->isVisible());
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(!focus || focus->isVisible(), qPrintable(focus ? focus->objectName() : ""));
+        QVERIFY(!page->isAncestorOf(w.focusWidget()));
+        QTest::keyClick(window, '5');
+        QTest::keyClick(window, '5');
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_Backspace);
+
+        if (!to.isEmpty())
+            QTest::keyClick(window, accessKey(to), Qt::AltModifier);
+        QTest::keyClick(window, accessKey(from), Qt::AltModifier);
+        QVERIFY(control->isVisible());
+        QCOMPARE(stateOf(control), before);
     }
 
     void hintRule()

@@ -119,6 +119,8 @@ private slots:
 
     void fixedTextOfField_data();
     void fixedTextOfField();
+    void crownsOfField_data();
+    void crownsOfField();
     void fixedTextOfFieldFaults_data();
     void fixedTextOfFieldFaults();
 
@@ -444,6 +446,50 @@ void TstNumbers::fixedTextOfField()
     ::fixedTextOfField(field, decimals, suffix, withPartner ? &partner : nullptr, partnerSuffix);
     QCOMPARE(field.writes, fieldWrites);
     QCOMPARE(partner.writes, partnerWrites);
+}
+
+// A crown amount's second decimal is a "0" appended to its fixed text; from
+// 10^18 on the fixed text is in exponent form and takes none.
+void TstNumbers::crownsOfField_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("withPartner");
+    QTest::addColumn<QStringList>("fieldWrites");
+    QTest::addColumn<QStringList>("partnerWrites");
+
+    QTest::newRow("hidden field and partner")
+        << u"637,98"_s << true << QStringList{u"638,0"_s, u"638,00"_s}
+        << QStringList{u"638,00 Kč"_s};
+    QTest::newRow("shown field") << u"1,519"_s << false
+                                 << QStringList{u"1,5"_s, u"1,50 Kč"_s} << QStringList();
+    QTest::newRow("just below 10^18")
+        << u"999999999999999872"_s << false
+        << QStringList{u"999999999999999872,0"_s, u"999999999999999872,00 Kč"_s}
+        << QStringList();
+    QTest::newRow("rounds to 10^18") << u"999999999999999999"_s << false
+                                     << QStringList{u"1E18"_s, u"1E18 Kč"_s} << QStringList();
+    QTest::newRow("hidden field in exponent form")
+        << u"2,604E19"_s << true << QStringList{u"2,604E19"_s, u"2,604E19"_s}
+        << QStringList{u"2,604E19 Kč"_s};
+    QTest::newRow("negative, shown") << u"-1E20"_s << false
+                                     << QStringList{u"-1E20"_s, u"-1E20 Kč"_s} << QStringList();
+}
+
+void TstNumbers::crownsOfField()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, withPartner);
+    QFETCH(QStringList, fieldWrites);
+    QFETCH(QStringList, partnerWrites);
+
+    RecordingField field(text);
+    RecordingField partner(u"unchanged"_s);
+    ::crownsOfField(field, withPartner ? &partner : nullptr);
+    QCOMPARE(field.writes, fieldWrites);
+    QCOMPARE(partner.writes, partnerWrites);
+    // What a hidden field keeps parses back to the amount of its fixed text.
+    if (withPartner)
+        QCOMPARE(parseNumber(field.text()), parseNumber(fieldWrites.first()));
 }
 
 void TstNumbers::fixedTextOfFieldFaults_data()

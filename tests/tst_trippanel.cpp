@@ -449,6 +449,75 @@ private slots:
         QCOMPARE(results(), kAfterPress1);
     }
 
+    // Crown amounts of 10^18 and more are reached only by pasting exponent
+    // text. They stay in exponent form, with no "0" to complete a second
+    // decimal, and the next press reads the same amounts back.
+    void crownsFromTenToTheEighteen_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QList<QStringList>>("afterPresses");
+
+        // Each list in the order of kResults: L01 to L12, then L00 and LCC.
+        const QStringList fuelPress1{"0,06 l", "62000000000000000,00 Kč", "8,68 l", "0,00 Kč",
+                                     "0,00 Kč", "420,00 km", "26,04 l", "264,00", "2,604E19 Kč",
+                                     "360,00", "264,00 Kč", "360,00 Kč", "2,604E19",
+                                     "2,604E19 Kč"};
+        const QStringList fuelPress2{"0,06 l", "62000000000000000,00 Kč", "8,68 l", "6,51E18 Kč",
+                                     "2,17E18 Kč", "420,00 km", "26,04 l", "264,00",
+                                     "2,604E19 Kč", "360,00", "264,00 Kč", "360,00 Kč",
+                                     "2,604E19", "2,604E19 Kč"};
+        QTest::newRow("fuel price 1E18")
+            << "Edit2" << "1E18" << QList<QStringList>{fuelPress1, fuelPress2, fuelPress2};
+
+        QStringList comparison1 = kAfterPress1, comparison2 = kAfterPress2,
+                    comparison3 = kAfterPress3;
+        for (QStringList *texts : {&comparison1, &comparison2, &comparison3}) {
+            (*texts)[7] = "3E18";     // L08
+            (*texts)[10] = "3E18 Kč"; // L11
+        }
+        comparison2[8] = comparison3[8] = "-3E18 Kč"; // L09
+        QTest::newRow("comparison price 1E18, a negative result")
+            << "Edit6" << "1E18" << QList<QStringList>{comparison1, comparison2, comparison3};
+
+        // The total passes 10^18 on the second press; the shares taken from
+        // it on the third lie below and keep both decimals.
+        QStringList further1 = kAfterPress1, further2 = kAfterPress1, further3;
+        further1[9] = further2[9] = "3E18";       // L10
+        further1[11] = further2[11] = "3E18 Kč";  // L12
+        further2[3] = "159,50 Kč";                // L04
+        further2[4] = "53,20 Kč";                 // L05
+        further2[8] = "3E18 Kč";                  // L09
+        further2[12] = "3E18";                    // L00
+        further2[13] = "3E18 Kč";                 // LCC
+        further3 = further2;
+        further3[3] = "750000000000000000,00 Kč";
+        further3[4] = "250000000000000000,00 Kč";
+        QTest::newRow("further costs 1E18")
+            << "Edit8" << "1E18" << QList<QStringList>{further1, further2, further3};
+    }
+
+    void crownsFromTenToTheEighteen()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QList<QStringList>, afterPresses);
+        type(kInputs, kExample);
+        QGuiApplication::clipboard()->setText(pasted);
+        edit(field)->setFocus();
+        edit(field)->selectAll();
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(edit(field)->text(), pasted);
+
+        for (const QStringList &expected : afterPresses) {
+            recalculate()->click();
+            QCOMPARE(results(), expected);
+        }
+        recalculate()->click();
+        QCOMPARE(results(), afterPresses.last());
+        QVERIFY(m_boxes.isEmpty());
+    }
+
     void keysInTripFields()
     {
         type({"Edit7", "Edit9"}, {"", ""});

@@ -83,17 +83,17 @@ bool TripCalculator::checksPass(Notices &notices)
 // the bare amount and their shown partners add " Kč".
 void TripCalculator::fixedTexts()
 {
-    fixedTextOfField(*m_f.L00, 1, kSuffixCrownsHidden, m_f.LCC, kSuffixKc);
-    fixedTextOfField(*m_f.L02, 1, kSuffixCrowns);
+    crownsOfField(*m_f.L00, m_f.LCC);
+    crownsOfField(*m_f.L02);
     fixedTextOfField(*m_f.L01, 2, kSuffixLitres);
     fixedTextOfField(*m_f.L03, 2, kSuffixLitres);
-    fixedTextOfField(*m_f.L04, 1, kSuffixCrowns);
-    fixedTextOfField(*m_f.L05, 1, kSuffixCrowns);
+    crownsOfField(*m_f.L04);
+    crownsOfField(*m_f.L05);
     fixedTextOfField(*m_f.L06, 2, kSuffixKm);
     fixedTextOfField(*m_f.L07, 2, kSuffixLitres);
-    fixedTextOfField(*m_f.L08, 1, kSuffixCrownsHidden, m_f.L11, kSuffixKc);
-    fixedTextOfField(*m_f.L09, 1, kSuffixCrowns);
-    fixedTextOfField(*m_f.L10, 1, kSuffixCrownsHidden, m_f.L12, kSuffixKc);
+    crownsOfField(*m_f.L08, m_f.L11);
+    crownsOfField(*m_f.L09);
+    crownsOfField(*m_f.L10, m_f.L12);
 }
 
 void TripCalculator::clear()
