@@ -14,7 +14,7 @@
 
 namespace {
 
-// The layout names the fonts of the original desktop; these are the installed
+// The layout names Windows fonts that Linux lacks; these are the installed
 // faces of about the same size and shape that stand in for them.
 void registerFontSubstitutes()
 {

@@ -16,8 +16,8 @@
 
 namespace {
 
-// The report buffer's rows are as high as a line of the window font was on
-// the original desktop.
+// The report buffer's rows keep a fixed height, that of a line of the
+// window font, whatever the font substitute measures.
 class FixedRowHeight : public QStyledItemDelegate
 {
 public:
@@ -143,8 +143,8 @@ void TripPanel::Btn_TiskClick()
     runHandler(window(), [this] { ReportActions::print(this); });
 }
 
-// Alt+P presses the button at once and leaves the focus where it was, as the
-// access key of a button does on the desktop the program comes from.
+// Alt+P presses the button at once and leaves the focus where it was, as a
+// button's access key should.
 bool TripPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->Btn_Prepocitat && event->type() == QEvent::Shortcut

@@ -10,16 +10,11 @@ MapContent::MapContent(QWidget *parent)
 
 QSize MapContent::childExtent() const
 {
-    QSize extent(0, 0);
-    for (const QObject *object : children()) {
-        const auto *child = qobject_cast<const QWidget *>(object);
-        if (!child || child->isHidden() || child->isWindow())
-            continue;
-        // A control left of or above the origin cannot be scrolled to.
-        const QRect g = child->geometry();
-        extent = extent.expandedTo({g.x() + g.width(), g.y() + g.height()});
-    }
-    return extent;
+    // childrenRect() passes over hidden children and windows. A control left
+    // of or above the origin cannot be scrolled to, so the extent counts from
+    // the origin.
+    const QRect shown = childrenRect();
+    return QSize(shown.x() + shown.width(), shown.y() + shown.height()).expandedTo(QSize(0, 0));
 }
 
 bool MapContent::event(QEvent *event)

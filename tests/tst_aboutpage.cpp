@@ -118,7 +118,7 @@ private slots:
             QCOMPARE(w->statusTip(), hint);
         }
 
-        // Labels take the width of their caption from their documented place.
+        // Labels take the width of their caption from their place in the layout.
         const QList<std::tuple<QString, QPoint, QString, QString>> labels{
             {"Label_Verze", QPoint(120, 20), "Verze: 1.5 (13.02.2007)", ""},
             {"Label_Autor", QPoint(120, 55), ProgramInfo::kAuthor, " Autor programu"},

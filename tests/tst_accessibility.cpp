@@ -6,7 +6,7 @@
 #include "pages/floatingmap.h"
 #include "pages/screenreader.h"
 #include "tests/support/widgettestmain.h"
-#include "tests/support/workedexample.h"
+#include "tests/support/sampletrip.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -393,7 +393,7 @@ private slots:
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("value");
 
-        using namespace WorkedExample;
+        using namespace SampleTrip;
         const QString trip = "Btn_Prepocitat";
         QTest::newRow("total price") << "HM1" << kInputs << kExample << trip << 3 << "LCC"
                                      << "Label_CC"

@@ -285,7 +285,7 @@ private slots:
     }
 
     // Results are written as general text first, then as fixed text, then
-    // with their unit, in the documented order.
+    // with their unit, in this order.
     void stepOrder_data()
     {
         QTest::addColumn<QString>("calculator");

@@ -75,8 +75,8 @@ private:
     {
         const auto *group = page.findChild<QGroupBox *>("narodniznacky");
         auto *box = page.findChild<QCheckBox *>("CheckBox1");
-        // One pixel lower than on the original desktop, where the box was a pixel
-        // smaller: Fusion draws it 14 pixels high, centred in the 17.
+        // The box stands one pixel above the group box's top edge so that its
+        // indicator, centred in the 17 pixels, lines up with the caption.
         QCOMPARE(box->geometry(), QRect(194, -1, 14, 17));
 
         QStyleOptionButton button;

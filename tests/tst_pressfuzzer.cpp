@@ -2,8 +2,8 @@
 // length and any characters are pasted (so the key filter does not judge
 // them) into every numeric field of the trip page and the further page, and
 // every compute button is pressed. Each press either writes its results in
-// their final form, or shows what the program documents: at most one check
-// box of that calculator, then at most one failure report with a documented
+// their final form, or shows what the program may show: at most one check
+// box of that calculator, then at most one failure report with a known
 // fault message. No field ever holds a line break or another control
 // character, and afterwards the sample values still give their results (the
 // trip's on the third press, once the totals carried from the previous press
@@ -19,7 +19,7 @@
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
 #include "tests/support/widgettestmain.h"
-#include "tests/support/workedexample.h"
+#include "tests/support/sampletrip.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,7 +41,7 @@
 
 namespace {
 
-using namespace WorkedExample;
+using namespace SampleTrip;
 
 const QStringList kTripFields { "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
     "Edit8", "Edit9" };
@@ -331,7 +331,7 @@ private:
     }
 
     // The boxes of one press: at most one of the calculator's checks, then
-    // at most one failure report with a documented message.
+    // at most one failure report with a known message.
     bool boxesAreDocumented(
         const QStringList &checks, const QStringList &inputs, QString &why) const
     {
@@ -350,7 +350,7 @@ private:
         for (const QString &input : inputs)
             if (failure == "F:'" + textOf(input) + "' is not a valid floating point value.")
                 return !parses(textOf(input)) || (why = "a text that parses was refused", false);
-        why = "an undocumented box";
+        why = "an unexpected box";
         return false;
     }
 
@@ -508,7 +508,7 @@ private:
             w<QAbstractButton>("Btn_Prepocitat")->click();
             for (const QString &box : m_boxes)
                 if (!kArithmeticFaults.contains(box))
-                    return report("the sample trip shows an undocumented box");
+                    return report("the sample trip shows an unexpected box");
         }
         QStringList results;
         for (const QString &name : kResults)

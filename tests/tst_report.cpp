@@ -107,8 +107,8 @@ QByteArray fileBytes(const QStringList &lines)
     return bytes;
 }
 
-// The inputs of the worked example of the trip costs.
-const Texts kWorkedExample{
+// The inputs of the sample trip.
+const Texts kSampleTrip{
     {"Edit1", "6,2"}, {"Edit2", "24,50"}, {"Edit3", "140"}, {"Edit4", "3"},  {"Edit5", "4"},
     {"Edit9", "3"},   {"Edit8", "120"},   {"Edit7", "3"},   {"Edit6", "88"},
 };
@@ -300,8 +300,8 @@ private slots:
         QTest::addColumn<LineTexts>("changedLines");
 
         QTest::newRow("starting texts") << Texts{} << 0 << QStringList{} << Texts{} << LineTexts{};
-        QTest::newRow("worked example after three presses")
-            << kWorkedExample << 3 << QStringList{} << Texts{}
+        QTest::newRow("sample trip after three presses")
+            << kSampleTrip << 3 << QStringList{} << Texts{}
             << LineTexts{
                    {3, "Spotřeba paliva 6,2 litrů na 100 km."},
                    {4, "Cena paliva 24,50 Kč za litr."},
@@ -322,7 +322,7 @@ private slots:
         // division for L04: the first three results hold bare general texts,
         // the others what they held before, next to the new inputs.
         QTest::newRow("after a failed press")
-            << withText(kWorkedExample, "Edit5", "00") << 1
+            << withText(kSampleTrip, "Edit5", "00") << 1
             << QStringList{"F:Invalid floating point operation."} << Texts{}
             << LineTexts{
                    {3, "Spotřeba paliva 6,2 litrů na 100 km."},
@@ -337,7 +337,7 @@ private slots:
                };
         // Inputs changed after three presses show beside the old results.
         QTest::newRow("new inputs without a new press")
-            << kWorkedExample << 3 << QStringList{} << Texts{{"Edit8", "999"}}
+            << kSampleTrip << 3 << QStringList{} << Texts{{"Edit8", "999"}}
             << LineTexts{
                    {3, "Spotřeba paliva 6,2 litrů na 100 km."},
                    {4, "Cena paliva 24,50 Kč za litr."},
@@ -454,7 +454,7 @@ private slots:
         clickSave();
         QCOMPARE(readFile(name), fileBytes(startingReport("Export")));
 
-        trip->setTexts(kWorkedExample);
+        trip->setTexts(kSampleTrip);
         trip->press(3);
         clickSave();
         QCOMPARE(readFile(name).count("\r\n"), Report::kLineCount);
@@ -666,7 +666,7 @@ private slots:
         trip->window.HM1Click();
         const QStringList pastes{"1\n2", "3\r\n4", "\r", "5\u2028", "6\v7", "8\f",
                                  QString(QChar(0x85)), "\t9\n", "1\u2029"};
-        const QStringList names = kWorkedExample.keys();
+        const QStringList names = kSampleTrip.keys();
         for (qsizetype i = 0; i < names.size(); ++i) {
             QGuiApplication::clipboard()->setText(pastes.at(i));
             auto *edit = trip->panel->findChild<QLineEdit *>(names.at(i));

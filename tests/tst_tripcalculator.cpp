@@ -3,7 +3,7 @@
 #include "numbers/notices.h"
 #include "numbers/textfield.h"
 #include "trip/tripcalculator.h"
-#include "tests/support/workedexample.h"
+#include "tests/support/sampletrip.h"
 
 #include <QMap>
 #include <QTest>
@@ -32,7 +32,7 @@ private:
     QStringList *m_log;
 };
 
-using namespace WorkedExample;
+using namespace SampleTrip;
 
 
 // The trip panel's fields as plain strings, at their starting texts.
@@ -119,7 +119,7 @@ class TstTripCalculator : public QObject
 private slots:
     void initTestCase() { setDecimalSeparator(QChar(',')); }
 
-    void workedExample_data()
+    void sampleTrip_data()
     {
         QTest::addColumn<int>("presses");
         QTest::addColumn<QStringList>("expected");
@@ -129,7 +129,7 @@ private slots:
         QTest::newRow("press 4 changes nothing") << 4 << kAfterPress3;
     }
 
-    void workedExample()
+    void sampleTrip()
     {
         QFETCH(int, presses);
         QFETCH(QStringList, expected);

@@ -5,7 +5,7 @@
 #include "app/reportactions.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
-#include "tests/support/workedexample.h"
+#include "tests/support/sampletrip.h"
 #include "tests/support/widgettestmain.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ namespace {
 const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kGreen(0x00, 0x80, 0x00);
 
-using namespace WorkedExample;
+using namespace SampleTrip;
 
 
 QString shownText(QWidget *w)
@@ -330,9 +330,9 @@ private slots:
         list->clear();
     }
 
-    // The worked example typed into the real window; presses by mouse, by
+    // The sample trip typed into the real window; presses by mouse, by
     // Enter in a field and by Alt+P.
-    void workedExample()
+    void sampleTrip()
     {
         type(kInputs, kExample);
         QTest::mouseClick(recalculate(), Qt::LeftButton);

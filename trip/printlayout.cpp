@@ -48,8 +48,8 @@ QList<Placement> layOut(const QStringList &lines, const Measure &measure, QSize 
     int page = 0;
     int y = 0;
 
-    // Moves down by `advance` below a line of `height`; `limit` is where the
-    // next line may still start on this page.
+    // Moves down by `step`; a line may start on this page no lower than
+    // `limit`, below it the next line starts a new page.
     const auto advance = [&](int step, int limit) {
         y += step;
         if (y > limit) {

@@ -1,4 +1,4 @@
-// Prints the trip report of the worked example on the system's default
+// Prints the trip report of the sample trip on the system's default
 // printer through the program's own path: the inputs typed into the trip
 // panel of the window, three presses of the recalculate button, a click on
 // the printer button, and the print dialog confirmed as it opens. Exits with
@@ -22,7 +22,7 @@
 
 namespace {
 
-const QList<QPair<const char *, const char *>> kWorkedExample{
+const QList<QPair<const char *, const char *>> kSampleTrip{
     {"Edit1", "6,2"}, {"Edit2", "24,50"}, {"Edit3", "140"}, {"Edit4", "3"}, {"Edit5", "4"},
     {"Edit9", "3"},   {"Edit8", "120"},   {"Edit7", "3"},   {"Edit6", "88"},
 };
@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     setUpApplication(app);
-    setDecimalSeparator(QChar(',')); // the texts of the worked example
+    setDecimalSeparator(QChar(',')); // the texts of the sample trip
 
     QStringList boxes;
     Boxes::setRecorder(&boxes);
@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
 
     THlavni window;
     auto *panel = control<QGroupBox>(&window, "Group_Naklady");
-    for (const auto &[name, text] : kWorkedExample)
+    for (const auto &[name, text] : kSampleTrip)
         control<QLineEdit>(panel, name)->setText(QString::fromUtf8(text));
     for (int press = 0; press < 3; ++press)
         control<QPushButton>(panel, "Btn_Prepocitat")->click();

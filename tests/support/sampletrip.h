@@ -2,13 +2,13 @@
 
 #include <QStringList>
 
-// The trip calculator's worked example: the inputs, and the texts of the result
+// A sample trip for the trip calculator: the inputs, and the texts of the result
 // fields at the start and after each of the first three presses.
-namespace WorkedExample {
+namespace SampleTrip {
 
 inline const QStringList kInputs { "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
     "Edit8", "Edit9" };
-// The result fields in the order of the worked example's table.
+// The result fields, in the order of the result lists below.
 inline const QStringList kResults { "L01", "L02", "L03", "L04", "L05", "L06", "L07", "L08", "L09",
     "L10", "L11", "L12", "L00", "LCC" };
 
@@ -29,4 +29,4 @@ inline const QStringList kAfterPress3 { "0,06 l", "1,50 Kč", "8,68 l", "249,50 
     "420,00 km", "26,04 l", "264,00", "734,00 Kč", "360,00", "264,00 Kč", "360,00 Kč", "998,00",
     "998,00 Kč" };
 
-} // namespace WorkedExample
+} // namespace SampleTrip
