@@ -3,7 +3,7 @@
 #include "app/qttranslations.h"
 #include "numbers/arith.h"
 #include "numbers/decimalseparator.h"
-#include "pages/classicstyle.h"
+#include "widgets/classicstyle.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "app/hintline.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
-#include "pages/aboutpage.h"
+#include "panels/aboutpage.h"
 #include "trip/programinfo.h"
 #include "tests/support/widgettestmain.h"
 

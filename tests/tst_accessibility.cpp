@@ -3,8 +3,8 @@
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
 #include "numbers/notices.h"
-#include "pages/floatingmap.h"
-#include "pages/screenreader.h"
+#include "panels/map/floatingmap.h"
+#include "widgets/screenreader.h"
 #include "tests/support/widgettestmain.h"
 #include "tests/support/sampletrip.h"
 
@@ -486,9 +486,9 @@ private slots:
         const QString info = "Musíte zadat počet kilometrů!";
         const QString error = "Stav kilometrů je stejný - To nejde!";
         const QString fault = "Floating point division by zero";
-        QTest::newRow("information") << kInfoCaption << info << info;
-        QTest::newRow("error") << kErrorCaption << error << error;
-        QTest::newRow("failure") << kFailureCaption << fault << failureReportText(fault);
+        QTest::newRow("information") << Boxes::kInfoCaption << info << info;
+        QTest::newRow("error") << Boxes::kErrorCaption << error << error;
+        QTest::newRow("failure") << Boxes::kFailureCaption << fault << failureReportText(fault);
     }
 
     // A box is an alert whose name is its caption; its message is its value

@@ -1,5 +1,5 @@
 #include "app/thlavni.h"
-#include "pages/classicstyle.h"
+#include "widgets/classicstyle.h"
 #include "tests/support/widgettestmain.h"
 
 #include <QCheckBox>

@@ -2,6 +2,7 @@
 #include "further/odometercalculator.h"
 #include "further/rangecalculator.h"
 #include "further/tankconsumptioncalculator.h"
+#include "tests/support/recordingnotices.h"
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
 

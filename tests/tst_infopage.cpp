@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "app/hintline.h"
 #include "app/thlavni.h"
-#include "pages/infopage.h"
+#include "panels/infopage.h"
 #include "tests/support/widgettestmain.h"
 
 #include <QAction>

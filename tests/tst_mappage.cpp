@@ -1,11 +1,11 @@
 #include "app/application.h"
 #include "app/thlavni.h"
-#include "pages/floatingmap.h"
-#include "pages/mapcontent.h"
-#include "pages/mapdocking.h"
-#include "pages/mapdockoutline.h"
-#include "pages/mapimage.h"
-#include "pages/mappage.h"
+#include "panels/map/floatingmap.h"
+#include "panels/map/mapcontent.h"
+#include "panels/map/mapdocking.h"
+#include "panels/map/mapdockoutline.h"
+#include "panels/map/mapimage.h"
+#include "panels/mappage.h"
 #include "tests/support/widgettestmain.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
 #include "numbers/fieldtext.h"
-#include "numbers/notices.h"
+#include "tests/support/recordingnotices.h"
 #include "numbers/textfield.h"
 
 #include <QtTest>

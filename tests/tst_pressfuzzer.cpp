@@ -12,8 +12,8 @@
 // By default a short run with a fresh seed; JEZDOMAT_FUZZ_SECONDS runs for
 // that long, JEZDOMAT_FUZZ_SEED repeats a run.
 #include "app/boxes.h"
-#include "app/keyfilter.h"
-#include "app/numericfields.h"
+#include "widgets/keyfilter.h"
+#include "panels/numericfields.h"
 #include "app/thlavni.h"
 #include "numbers/conversions.h"
 #include "numbers/decimalseparator.h"

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "trip/printlayout.h"
+#include "panels/printpainting.h"
 #include "tests/support/widgettestmain.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ struct Pdf
 
     PrintLayout::Measure measure()
     {
-        auto metrics = std::make_shared<QFontMetrics>(PrintLayout::font(&writer), &writer);
+        auto metrics = std::make_shared<QFontMetrics>(PrintPainting::font(&writer), &writer);
         return {metrics->height(),
                 [metrics](const QString &text) { return metrics->horizontalAdvance(text); }};
     }
@@ -179,7 +180,7 @@ private slots:
         {
             Pdf pdf(file, QPageSize(QPageSize::A4), QMarginsF(20, 15, 20, 15));
             const PrintLayout::Measure measure = pdf.measure();
-            const QFont font = PrintLayout::font(&pdf.writer);
+            const QFont font = PrintPainting::font(&pdf.writer);
             QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
             QCOMPARE(font.pointSize(), 8);
             // 8 points at 300 dots per inch are 33 pixels; a line is a bit more.
@@ -200,7 +201,7 @@ private slots:
                 y += measure.height + 2;
                 ++index;
             }
-            QVERIFY(PrintLayout::print(pdf.writer, lines));
+            QVERIFY(PrintPainting::print(pdf.writer, lines));
         }
         QCOMPARE(pdfPageCount(file), 1);
         const QString text = pdfText(file, 1);
@@ -252,7 +253,7 @@ private slots:
             }
             QCOMPARE(joined, longLine);
             QCOMPARE(placements.last().text, QStringLiteral("Po"));
-            QVERIFY(PrintLayout::print(pdf.writer, {"Před", longLine, "Po"}));
+            QVERIFY(PrintPainting::print(pdf.writer, {"Před", longLine, "Po"}));
         }
         const QStringList printed = textLines(pdfText(file, 1));
         QCOMPARE(printed.size(), placements.size());
@@ -275,7 +276,7 @@ private slots:
             measure = pdf.measure();
             area = pdf.area();
             placements = PrintLayout::layOut(lines, measure, area);
-            QVERIFY(PrintLayout::print(pdf.writer, lines));
+            QVERIFY(PrintPainting::print(pdf.writer, lines));
         }
         const int pages = placements.last().page + 1;
         QVERIFY(pages >= 3);

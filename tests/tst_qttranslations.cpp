@@ -1,6 +1,6 @@
 #include "app/boxes.h"
 #include "app/qttranslations.h"
-#include "app/reportactions.h"
+#include "panels/reportactions.h"
 #include "app/thlavni.h"
 #include "tests/support/widgettestmain.h"
 

@@ -1,6 +1,6 @@
 #include "app/application.h"
 #include "app/boxes.h"
-#include "app/reportactions.h"
+#include "panels/reportactions.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "trip/programinfo.h"

@@ -1,6 +1,6 @@
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
-#include "numbers/notices.h"
+#include "tests/support/recordingnotices.h"
 #include "numbers/textfield.h"
 #include "trip/tripcalculator.h"
 #include "tests/support/sampletrip.h"

@@ -6,7 +6,7 @@
 
 #include "app/application.h"
 #include "app/boxes.h"
-#include "app/reportactions.h"
+#include "panels/reportactions.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 

@@ -1,12 +1,12 @@
-#include "app/trippanel.h"
+#include "panels/trippanel.h"
 
 #include "app/boxes.h"
 #include "app/handler.h"
-#include "app/numericfields.h"
-#include "app/reportactions.h"
-#include "app/widgetfields.h"
-#include "pages/labelfit.h"
-#include "pages/screenreader.h"
+#include "panels/numericfields.h"
+#include "panels/reportactions.h"
+#include "widgets/widgetfields.h"
+#include "widgets/labelfit.h"
+#include "widgets/screenreader.h"
 #include "trip/tripcalculator.h"
 #include "ui_trippanel.h"
 

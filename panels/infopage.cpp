@@ -1,7 +1,7 @@
-#include "pages/infopage.h"
+#include "panels/infopage.h"
 
-#include "pages/picturelabel.h"
-#include "pages/screenreader.h"
+#include "widgets/picturelabel.h"
+#include "widgets/screenreader.h"
 #include "ui_infopage.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "pages/mapdocking.h"
+#include "panels/map/mapdocking.h"
 
-#include "pages/floatingmap.h"
-#include "pages/mapcontent.h"
-#include "pages/mapdockoutline.h"
-#include "pages/mapimage.h"
+#include "panels/map/floatingmap.h"
+#include "panels/map/mapcontent.h"
+#include "panels/map/mapdockoutline.h"
+#include "panels/map/mapimage.h"
 
 #include <QApplication>
 #include <QKeyEvent>

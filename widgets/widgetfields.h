@@ -1,7 +1,7 @@
 #pragma once
 
 #include "numbers/textfield.h"
-#include "pages/labelfit.h"
+#include "widgets/labelfit.h"
 
 #include <QLabel>
 #include <QLineEdit>

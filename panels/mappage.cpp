@@ -1,10 +1,10 @@
-#include "pages/mappage.h"
+#include "panels/mappage.h"
 
-#include "pages/classicstyle.h"
-#include "pages/mapcontent.h"
-#include "pages/mapdocking.h"
-#include "pages/mapimage.h"
-#include "pages/screenreader.h"
+#include "widgets/classicstyle.h"
+#include "panels/map/mapcontent.h"
+#include "panels/map/mapdocking.h"
+#include "panels/map/mapimage.h"
+#include "widgets/screenreader.h"
 #include "ui_mappage.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "pages/mapdock.h"
+#include "panels/map/mapdock.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "pages/clickfilter.h"
+#include "widgets/clickfilter.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "app/keyfilter.h"
+#include "widgets/keyfilter.h"
 
-#include "app/singlelinevalidator.h"
+#include "widgets/singlelinevalidator.h"
 #include "numbers/allowedsets.h"
 
 #include <QAbstractButton>

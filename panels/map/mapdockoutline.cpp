@@ -1,4 +1,4 @@
-#include "pages/mapdockoutline.h"
+#include "panels/map/mapdockoutline.h"
 
 #include <QPainter>
 #include <QRegion>

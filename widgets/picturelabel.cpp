@@ -1,4 +1,4 @@
-#include "pages/picturelabel.h"
+#include "widgets/picturelabel.h"
 
 #include <QBitmap>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "pages/labelfit.h"
+#include "widgets/labelfit.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "pages/mapimage.h"
+#include "panels/map/mapimage.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "app/reportactions.h"
+#include "panels/reportactions.h"
 
 #include "numbers/faults.h"
-#include "trip/printlayout.h"
+#include "panels/printpainting.h"
 #include "trip/report.h"
 #include "trip/reportfile.h"
 
@@ -153,7 +153,7 @@ void ReportActions::print(QWidget *tripPanel)
     if (!askPrinter(tripPanel->window(), printer))
         return;
     printer.setDocName(QString());
-    if (!PrintLayout::print(printer, buffer.lines()))
+    if (!PrintPainting::print(printer, buffer.lines()))
         throw Fault(QStringLiteral("Printer selected is not valid"));
 }
 

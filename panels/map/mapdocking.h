@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/floatingmap.h"
-#include "pages/mapdock.h"
+#include "panels/map/floatingmap.h"
+#include "panels/map/mapdock.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "pages/classicstyle.h"
+#include "widgets/classicstyle.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>

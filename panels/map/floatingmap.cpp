@@ -1,4 +1,4 @@
-#include "pages/floatingmap.h"
+#include "panels/map/floatingmap.h"
 
 #include <QCloseEvent>
 #include <QWindow>

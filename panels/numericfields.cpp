@@ -1,6 +1,6 @@
-#include "app/numericfields.h"
+#include "panels/numericfields.h"
 
-#include "app/keyfilter.h"
+#include "widgets/keyfilter.h"
 #include "numbers/allowedsets.h"
 
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "app/singlelinevalidator.h"
+#include "widgets/singlelinevalidator.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "pages/screenreader.h"
+#include "widgets/screenreader.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

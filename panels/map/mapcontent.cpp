@@ -1,4 +1,4 @@
-#include "pages/mapcontent.h"
+#include "panels/map/mapcontent.h"
 
 #include <QChildEvent>
 #include <QEvent>

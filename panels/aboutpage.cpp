@@ -1,9 +1,9 @@
-#include "pages/aboutpage.h"
+#include "panels/aboutpage.h"
 
-#include "pages/clickfilter.h"
-#include "pages/labelfit.h"
-#include "pages/picturelabel.h"
-#include "pages/screenreader.h"
+#include "widgets/clickfilter.h"
+#include "widgets/labelfit.h"
+#include "widgets/picturelabel.h"
+#include "widgets/screenreader.h"
 #include "trip/programinfo.h"
 #include "ui_aboutpage.h"
 
