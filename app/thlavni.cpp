@@ -26,6 +26,11 @@ THlavni::THlavni(QWidget *parent)
     connect(ui->HM4, &QAction::triggered, this, &THlavni::HM4Click);
     connect(ui->HM5, &QAction::triggered, this, &THlavni::HM5Click);
 
+    connect(ui->Group_Prog, &AboutPage::hiddenFieldsRequested, ui->Group_Naklady,
+            &TripPanel::revealHiddenFields);
+    connect(ui->Group_Prog, &AboutPage::hiddenFieldsRequested, ui->Group_Dalsi,
+            &FurtherPanel::revealHiddenFields);
+
     m_hintLine = new HintLine(ui->Status, this);
 
     // Fixed size: the client area below the menu bar is 530 x 302.

@@ -129,10 +129,5 @@ void AboutPage::EditHesloChange()
 // panels; they stay disabled and stay visible for the rest of the run.
 void AboutPage::Btn_zspClick()
 {
-    static const char *const kHidden[] = {"L00",     "L08",     "L10",     "ExportList",
-                                          "Label31", "Label32", "Label37", "Label38"};
-    QWidget *top = window();
-    for (const char *name : kHidden)
-        if (auto *control = top->findChild<QWidget *>(QLatin1String(name)))
-            control->setVisible(true);
+    emit hiddenFieldsRequested();
 }

@@ -34,6 +34,10 @@ public slots:
     void EditHesloChange();
     void Btn_zspClick();
 
+signals:
+    // The service button asks every panel to show its hidden fields.
+    void hiddenFieldsRequested();
+
 protected:
     void showEvent(QShowEvent *event) override;
 

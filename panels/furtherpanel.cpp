@@ -117,6 +117,12 @@ FurtherPanel::FurtherPanel(QWidget *parent)
 
 FurtherPanel::~FurtherPanel() = default;
 
+void FurtherPanel::revealHiddenFields()
+{
+    for (QLabel *hidden : {ui->Label31, ui->Label32, ui->Label37, ui->Label38})
+        hidden->setVisible(true);
+}
+
 void FurtherPanel::SpeedButton1Click()
 {
     runHandler(window(), [this] {

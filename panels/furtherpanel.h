@@ -31,6 +31,8 @@ public slots:
     void SpeedButton8Click();
     // The fill-up step, run by the action Spotreba1.
     void Spotreba1Execute();
+    // Shows the calculators' hidden fields, still greyed.
+    void revealHiddenFields();
 
 protected:
     void changeEvent(QEvent *event) override;

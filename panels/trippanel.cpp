@@ -138,6 +138,14 @@ void TripPanel::Btn_UlozitClick()
     runHandler(window(), [this] { ReportActions::save(this); });
 }
 
+void TripPanel::revealHiddenFields()
+{
+    for (QWidget *hidden : {static_cast<QWidget *>(ui->L00), static_cast<QWidget *>(ui->L08),
+                            static_cast<QWidget *>(ui->L10),
+                            static_cast<QWidget *>(ui->ExportList)})
+        hidden->setVisible(true);
+}
+
 void TripPanel::Btn_TiskClick()
 {
     runHandler(window(), [this] { ReportActions::print(this); });

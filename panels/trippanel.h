@@ -24,6 +24,8 @@ public slots:
     void Btn_SmazatClick();
     void Btn_UlozitClick();
     void Btn_TiskClick();
+    // Shows the hidden result fields and the report buffer, still greyed.
+    void revealHiddenFields();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

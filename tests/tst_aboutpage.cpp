@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -438,6 +439,16 @@ private slots:
             QCOMPARE(shown.control<QLabel>("LabelHeslo")->text(), QStringLiteral("q48-dilnak"));
         }
         QVERIFY(!QFile::exists(settingsFile()));
+    }
+
+    // The page itself only asks: the window passes the request on to the
+    // panels that own the hidden fields.
+    void serviceButtonAsksForHiddenFields()
+    {
+        AboutPage page;
+        QSignalSpy asked(&page, &AboutPage::hiddenFieldsRequested);
+        page.findChild<QToolButton *>("Btn_zsp")->click();
+        QCOMPARE(asked.count(), 1);
     }
 
     // The button shows the calculators' hidden fields and the report buffer on
