@@ -7,6 +7,17 @@ bool isZeroText(const QString &text)
     return text == u"0";
 }
 
+bool zeroTestsPass(std::initializer_list<ZeroTest> tests, Notices &notices)
+{
+    for (const ZeroTest &test : tests) {
+        if (isZeroText(test.field.text())) {
+            notices.information(test.message);
+            return false;
+        }
+    }
+    return true;
+}
+
 void fixedTextOfField(TextField &field, int decimals, const QString &suffix,
                       TextField *partner, const QString &partnerSuffix)
 {

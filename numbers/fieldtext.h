@@ -1,8 +1,11 @@
 #pragma once
 
+#include "numbers/notices.h"
 #include "numbers/textfield.h"
 
 #include <QString>
+
+#include <initializer_list>
 
 // Unit suffixes, appended to a field's text as they stand.
 inline const QString kSuffixLitres = QStringLiteral(" l");
@@ -14,6 +17,18 @@ inline const QString kSuffixKc = QStringLiteral(" Kč");
 
 // The zero test of the calculators: only the exact text "0" is zero.
 bool isZeroText(const QString &text);
+
+// One zero test: a field whose text must not be "0", and the information the
+// user gets when it is.
+struct ZeroTest
+{
+    const TextField &field;
+    QString message;
+};
+
+// Runs the zero tests in order; the first field whose text is "0" shows its
+// information and ends the tests. Answers whether every test passed.
+bool zeroTestsPass(std::initializer_list<ZeroTest> tests, Notices &notices);
 
 // The second pass over a result field, step by step, each step reading the
 // field anew: parse its text, round to a double, write the fixed text with the

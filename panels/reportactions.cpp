@@ -7,15 +7,12 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -51,35 +48,16 @@ QPrinter &currentPrinter()
     return *printer;
 }
 
-QListWidget &reportBuffer(QWidget *tripPanel)
-{
-    auto *list = tripPanel->findChild<QListWidget *>(QStringLiteral("ExportList"));
-    if (!list)
-        throw std::logic_error("The trip panel has no report buffer ExportList");
-    return *list;
-}
-
-QString fieldText(QWidget *tripPanel, const QString &name)
-{
-    QWidget *field = tripPanel->findChild<QWidget *>(name);
-    if (auto *edit = qobject_cast<QLineEdit *>(field))
-        return edit->text();
-    if (auto *label = qobject_cast<QLabel *>(field))
-        return label->text();
-    throw std::logic_error("The trip panel has no text field " + name.toStdString());
-}
-
 // Holds the report in the buffer for the length of one action; the buffer is
 // empty again when the action ends, by a failure too.
 class FilledBuffer
 {
 public:
-    FilledBuffer(QWidget *tripPanel, Report::Purpose purpose)
-        : m_list(reportBuffer(tripPanel))
+    FilledBuffer(QListWidget &buffer, const TripFields &fields, Report::Purpose purpose)
+        : m_list(buffer)
     {
         m_list.clear();
-        const QStringList lines = Report::lines(
-            purpose, [tripPanel](const QString &name) { return fieldText(tripPanel, name); });
+        const QStringList lines = Report::lines(purpose, fields);
         for (int i = 0; i < lines.size(); ++i)
             m_list.insertItem(i, lines.at(i));
     }
@@ -137,23 +115,23 @@ QString defaultPrinterName()
 
 } // namespace
 
-void ReportActions::save(QWidget *tripPanel)
+void ReportActions::save(QListWidget &buffer, const TripFields &fields)
 {
-    const FilledBuffer buffer(tripPanel, Report::Purpose::Save);
-    if (const std::optional<QString> fileName = askFileName(tripPanel->window()))
-        ReportFile::write(*fileName, buffer.lines());
+    const FilledBuffer filled(buffer, fields, Report::Purpose::Save);
+    if (const std::optional<QString> fileName = askFileName(buffer.window()))
+        ReportFile::write(*fileName, filled.lines());
 }
 
-void ReportActions::print(QWidget *tripPanel)
+void ReportActions::print(QListWidget &buffer, const TripFields &fields)
 {
-    const FilledBuffer buffer(tripPanel, Report::Purpose::Print);
+    const FilledBuffer filled(buffer, fields, Report::Purpose::Print);
     if (defaultPrinterName().isEmpty())
         throw Fault(QStringLiteral("There is no default printer currently selected"));
     QPrinter &printer = currentPrinter();
-    if (!askPrinter(tripPanel->window(), printer))
+    if (!askPrinter(buffer.window(), printer))
         return;
     printer.setDocName(QString());
-    if (!PrintPainting::print(printer, buffer.lines()))
+    if (!PrintPainting::print(printer, filled.lines()))
         throw Fault(QStringLiteral("Printer selected is not valid"));
 }
 

@@ -1,23 +1,26 @@
 #pragma once
 
+#include "trip/tripfields.h"
+
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 class QFileDialog;
+class QListWidget;
 class QPrintDialog;
-class QWidget;
 
 // The report of the trip panel, saved or printed. Each action fills the panel's
-// report buffer (the hidden list "ExportList") with the report lines, hands
-// them on and empties the buffer again, whatever the outcome. A failure is
-// thrown as a Fault for the handler wrapper to report.
+// report buffer (the hidden list "ExportList") with the report lines made from
+// the trip fields, hands them on and empties the buffer again, whatever the
+// outcome. The dialogs belong to the buffer's window. A failure is thrown as a
+// Fault for the handler wrapper to report.
 class ReportActions
 {
 public:
-    static void save(QWidget *tripPanel);
-    static void print(QWidget *tripPanel);
+    static void save(QListWidget &buffer, const TripFields &fields);
+    static void print(QListWidget &buffer, const TripFields &fields);
 
     // Seams for tests, which must not block in a modal dialog. Each replaces
     // the dialog's exec() and gets the dialog as the program set it up. An

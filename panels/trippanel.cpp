@@ -80,14 +80,36 @@ struct TripPanel::Calculation
           l01(ui.L01), l02(ui.L02), l03(ui.L03), l04(ui.L04), l05(ui.L05), l06(ui.L06),
           l07(ui.L07), l08(ui.L08), l09(ui.L09), l10(ui.L10), l11(ui.L11), l12(ui.L12),
           lcc(ui.LCC),
-          calculator({&edit1, &edit2, &edit3, &edit4, &edit5, &edit6, &edit7, &edit8, &edit9,
-                      &l00, &l01, &l02, &l03, &l04, &l05, &l06, &l07, &l08, &l09, &l10, &l11,
-                      &l12, &lcc})
+          fields{.consumption = edit1,
+                 .fuelPrice = edit2,
+                 .kilometres = edit3,
+                 .trips = edit4,
+                 .travellers = edit5,
+                 .comparisonPrice = edit6,
+                 .comparisonCount = edit7,
+                 .furtherAmount = edit8,
+                 .furtherCount = edit9,
+                 .total = l00,
+                 .consumptionPerKm = l01,
+                 .costPerKm = l02,
+                 .fuelPerTrip = l03,
+                 .shareOfTotal = l04,
+                 .sharePerTrip = l05,
+                 .distance = l06,
+                 .fuelUsed = l07,
+                 .comparisonTotal = l08,
+                 .comparisonResult = l09,
+                 .furtherTotal = l10,
+                 .comparisonTotalShown = l11,
+                 .furtherTotalShown = l12,
+                 .totalShown = lcc},
+          calculator(fields)
     {
     }
 
     EditField edit1, edit2, edit3, edit4, edit5, edit6, edit7, edit8, edit9;
     LabelField l00, l01, l02, l03, l04, l05, l06, l07, l08, l09, l10, l11, l12, lcc;
+    TripFields fields;
     TripCalculator calculator;
 };
 
@@ -135,7 +157,7 @@ void TripPanel::Btn_SmazatClick()
 
 void TripPanel::Btn_UlozitClick()
 {
-    runHandler(window(), [this] { ReportActions::save(this); });
+    runHandler(window(), [this] { ReportActions::save(*ui->ExportList, m_calculation->fields); });
 }
 
 void TripPanel::revealHiddenFields()
@@ -148,7 +170,7 @@ void TripPanel::revealHiddenFields()
 
 void TripPanel::Btn_TiskClick()
 {
-    runHandler(window(), [this] { ReportActions::print(this); });
+    runHandler(window(), [this] { ReportActions::print(*ui->ExportList, m_calculation->fields); });
 }
 
 // Alt+P presses the button at once and leaves the focus where it was, as a

@@ -31,6 +31,8 @@
 #include <grp.h>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -277,12 +279,36 @@ private slots:
     // result fields, whose shown partners stand in the report.
     void linesReadOnlyTheShownFields()
     {
-        QStringList asked;
-        const auto field = [&asked](const QString &name) {
-            asked << name;
-            return QString();
+        // A field that notes its control's name whenever its text is read.
+        class AskedField : public TextField
+        {
+        public:
+            AskedField(QString name, QStringList &asked) : m_name(std::move(name)), m_asked(asked) {}
+            QString text() const override
+            {
+                m_asked << m_name;
+                return QString();
+            }
+            void setText(const QString &) override {}
+
+        private:
+            QString m_name;
+            QStringList &m_asked;
         };
-        const QStringList lines = Report::lines(Report::Purpose::Print, field);
+
+        QStringList asked;
+        std::vector<std::unique_ptr<AskedField>> owned;
+        const auto f = [&](const char *name) -> TextField & {
+            owned.push_back(std::make_unique<AskedField>(QString::fromLatin1(name), asked));
+            return *owned.back();
+        };
+        // In the order of the members: Edit1..Edit9, L00..L12, LCC.
+        const TripFields fields{f("Edit1"), f("Edit2"), f("Edit3"), f("Edit4"), f("Edit5"),
+                                f("Edit6"), f("Edit7"), f("Edit8"), f("Edit9"), f("L00"),
+                                f("L01"),   f("L02"),   f("L03"),   f("L04"),   f("L05"),
+                                f("L06"),   f("L07"),   f("L08"),   f("L09"),   f("L10"),
+                                f("L11"),   f("L12"),   f("LCC")};
+        const QStringList lines = Report::lines(Report::Purpose::Print, fields);
         QCOMPARE(lines.size(), Report::kLineCount);
         QCOMPARE(lines.first(), kPrintHeader);
         asked.sort();

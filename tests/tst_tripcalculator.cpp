@@ -45,11 +45,12 @@ public:
             add(kInputs[i], kStartInputs[i]);
         for (qsizetype i = 0; i < kResults.size(); ++i)
             add(kResults[i], kStartResults[i]);
+        // In the order of the members: Edit1..Edit9, L00..L12, LCC.
         calculator = std::make_unique<TripCalculator>(TripFields{
-            f("Edit1"), f("Edit2"), f("Edit3"), f("Edit4"), f("Edit5"), f("Edit6"),
-            f("Edit7"), f("Edit8"), f("Edit9"), f("L00"), f("L01"), f("L02"),
-            f("L03"), f("L04"), f("L05"), f("L06"), f("L07"), f("L08"),
-            f("L09"), f("L10"), f("L11"), f("L12"), f("LCC")});
+            *f("Edit1"), *f("Edit2"), *f("Edit3"), *f("Edit4"), *f("Edit5"), *f("Edit6"),
+            *f("Edit7"), *f("Edit8"), *f("Edit9"), *f("L00"), *f("L01"), *f("L02"),
+            *f("L03"), *f("L04"), *f("L05"), *f("L06"), *f("L07"), *f("L08"),
+            *f("L09"), *f("L10"), *f("L11"), *f("L12"), *f("LCC")});
     }
 
     TextField *f(const QString &name) { return m_byName.value(name); }

@@ -1,20 +1,9 @@
 #pragma once
 
 #include "numbers/notices.h"
-#include "numbers/textfield.h"
+#include "trip/tripfields.h"
 
 #include <QString>
-
-// The controls of the trip cost panel as the calculator sees them, named after
-// them. L00, L08 and L10 are the hidden result fields that carry the total
-// price, the comparison total and the further costs total to the next press;
-// LCC, L11 and L12 show them with " Kč".
-struct TripFields
-{
-    TextField *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9;
-    TextField *L00, *L01, *L02, *L03, *L04, *L05, *L06, *L07, *L08, *L09, *L10, *L11, *L12;
-    TextField *LCC;
-};
 
 // The messages of the five zero tests, in the order the tests run.
 inline const QString kNeedConsumption =
