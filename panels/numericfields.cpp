@@ -4,7 +4,6 @@
 #include "numbers/allowedsets.h"
 
 #include <QColor>
-#include <QFont>
 #include <QLineEdit>
 #include <QPalette>
 #include <QtGlobal>
@@ -13,27 +12,27 @@ const QList<NumericField> &numericFields()
 {
     static const QList<NumericField> fields{
         // Trip costs.
-        {QStringLiteral("Edit1"), kAllowedDigitsComma, 4, QStringLiteral("0")},
-        {QStringLiteral("Edit2"), kAllowedDigitsComma, 5, QStringLiteral("0")},
-        {QStringLiteral("Edit3"), kAllowedDigitsComma, 4, QStringLiteral("0")},
-        {QStringLiteral("Edit4"), kAllowedDigitsComma, 4, QStringLiteral("1")},
-        {QStringLiteral("Edit5"), kAllowedDigitsComma, 2, QStringLiteral("1")},
-        {QStringLiteral("Edit6"), kAllowedDigitsComma, 6, QStringLiteral("0")},
-        {QStringLiteral("Edit7"), kAllowedDigits, 4, QStringLiteral("1")},
-        {QStringLiteral("Edit8"), kAllowedDigitsComma, 6, QStringLiteral("0")},
-        {QStringLiteral("Edit9"), kAllowedDigits, 4, QStringLiteral("1")},
+        {QStringLiteral("Edit1"), kAllowedDigitsComma},
+        {QStringLiteral("Edit2"), kAllowedDigitsComma},
+        {QStringLiteral("Edit3"), kAllowedDigitsComma},
+        {QStringLiteral("Edit4"), kAllowedDigitsComma},
+        {QStringLiteral("Edit5"), kAllowedDigitsComma},
+        {QStringLiteral("Edit6"), kAllowedDigitsComma},
+        {QStringLiteral("Edit7"), kAllowedDigits},
+        {QStringLiteral("Edit8"), kAllowedDigitsComma},
+        {QStringLiteral("Edit9"), kAllowedDigits},
         // Range and tank-based consumption.
-        {QStringLiteral("Edit10"), kAllowedDigitsComma, 4, QStringLiteral("0")},
-        {QStringLiteral("Edit11"), kAllowedDigitsComma, 4, QStringLiteral("0")},
-        {QStringLiteral("Edit12"), kAllowedDigitsComma, 4, QStringLiteral("0")},
-        {QStringLiteral("Edit13"), kAllowedDigitsComma, 4, QStringLiteral("0")},
-        {QStringLiteral("Edit14"), kAllowedDigitsComma, 4, QStringLiteral("0")},
+        {QStringLiteral("Edit10"), kAllowedDigitsComma},
+        {QStringLiteral("Edit11"), kAllowedDigitsComma},
+        {QStringLiteral("Edit12"), kAllowedDigitsComma},
+        {QStringLiteral("Edit13"), kAllowedDigitsComma},
+        {QStringLiteral("Edit14"), kAllowedDigitsComma},
         // Fill-up consumption and odometer difference.
-        {QStringLiteral("Edit15"), kAllowedDigitsComma, 6, QStringLiteral("0")},
-        {QStringLiteral("Edit16"), kAllowedDigitsComma, 6, QStringLiteral("0")},
-        {QStringLiteral("Edit18"), kAllowedDigitsComma, 4, QStringLiteral("0")},
-        {QStringLiteral("Edit19"), kAllowedDigits, 6, QStringLiteral("0")},
-        {QStringLiteral("Edit17"), kAllowedDigits, 6, QStringLiteral("0")},
+        {QStringLiteral("Edit15"), kAllowedDigitsComma},
+        {QStringLiteral("Edit16"), kAllowedDigitsComma},
+        {QStringLiteral("Edit18"), kAllowedDigitsComma},
+        {QStringLiteral("Edit19"), kAllowedDigits},
+        {QStringLiteral("Edit17"), kAllowedDigits},
     };
     return fields;
 }
@@ -53,7 +52,6 @@ bool installKeyFilter(QLineEdit *edit, QAbstractButton *defaultButton)
         qWarning("installKeyFilter: %s is not a numeric field", qPrintable(edit->objectName()));
         return false;
     }
-    edit->setMaxLength(field->maxLength);
     KeyFilter::shared()->attach(edit, field->allowedSet, defaultButton);
     return true;
 }
@@ -66,7 +64,4 @@ void applyNumericFieldLook(QLineEdit *edit)
     palette.setColor(QPalette::Active, QPalette::Text, green);
     palette.setColor(QPalette::Inactive, QPalette::Text, green);
     edit->setPalette(palette);
-    QFont font = edit->font();
-    font.setBold(true);
-    edit->setFont(font);
 }

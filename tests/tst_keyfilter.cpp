@@ -24,17 +24,22 @@
 #include <QTestEventList>
 
 #include <memory>
+#include <utility>
 
-// Numeric fields of both panels in a small window, guarded as the program
-// guards them: the trip field Edit1 with a default button, the others without.
+// Numeric fields of both panels in a small window, with the lengths their
+// panels' layouts give them, guarded as the program guards them: the trip
+// field Edit1 with a default button, the others without.
 class Fields : public QWidget
 {
 public:
     Fields()
     {
-        for (const char *name : {"Edit1", "Edit5", "Edit10", "Edit15", "Edit19"}) {
+        const std::pair<const char *, int> fields[] = {
+            {"Edit1", 4}, {"Edit5", 2}, {"Edit10", 4}, {"Edit15", 6}, {"Edit19", 6}};
+        for (const auto &[name, maxLength] : fields) {
             auto *edit = new QLineEdit(this);
             edit->setObjectName(QString::fromLatin1(name));
+            edit->setMaxLength(maxLength);
             edit->move(0, 30 * int(children().size()));
         }
         button = new QPushButton(QStringLiteral("&Přepočítat"), this);
@@ -168,13 +173,17 @@ private slots:
         const NumericField *field = numericField(name);
         QVERIFY(field);
         QCOMPARE(field->allowedSet, allowed);
-        QCOMPARE(field->maxLength, maxLength);
-        QCOMPARE(field->startText, start);
 
-        QLineEdit edit;
-        edit.setObjectName(name);
-        QVERIFY(installKeyFilter(&edit));
-        QCOMPARE(edit.maxLength(), maxLength);
+        // Length and start text come with the field from its panel's layout.
+        THlavni window;
+        const auto *edit = window.findChild<QLineEdit *>(name);
+        QVERIFY(edit);
+        QCOMPARE(edit->maxLength(), maxLength);
+        QCOMPARE(edit->text(), start);
+
+        QLineEdit bare;
+        bare.setObjectName(name);
+        QVERIFY(installKeyFilter(&bare));
     }
 
     void tableHoldsEachFieldOnce()

@@ -314,8 +314,9 @@ private:
     bool fieldsAreClean(QString &why) const
     {
         for (const NumericField &field : numericFields()) {
-            const QString text = w<QLineEdit>(field.name)->text();
-            if (text.size() > field.maxLength) {
+            const QLineEdit *edit = w<QLineEdit>(field.name);
+            const QString text = edit->text();
+            if (text.size() > edit->maxLength()) {
                 why = field.name + " is too long";
                 return false;
             }

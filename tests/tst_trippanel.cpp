@@ -1,7 +1,6 @@
 #include "app/application.h"
 #include "app/boxes.h"
 #include "widgets/keyfilter.h"
-#include "panels/numericfields.h"
 #include "panels/reportactions.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
@@ -308,13 +307,16 @@ private slots:
 
     void controlsLook()
     {
-        for (const QString &name : kInputs) {
+        const QList<int> maxLengths{4, 5, 4, 4, 2, 6, 4, 6, 4}; // Edit1..Edit9
+        for (qsizetype i = 0; i < kInputs.size(); ++i) {
+            const QString &name = kInputs[i];
             QLineEdit *field = edit(name);
             QCOMPARE(field->palette().color(QPalette::Base),
                      field->palette().color(QPalette::Window));
             QVERIFY(field->hasFrame());
-            QCOMPARE(field->maxLength(), numericField(name)->maxLength);
-            QCOMPARE(field->text(), numericField(name)->startText);
+            QCOMPARE(field->maxLength(), maxLengths[i]);
+            QCOMPARE(field->text(), kStartInputs[i]);
+            QVERIFY(field->font().bold());
         }
         QVERIFY(recalculate()->isDefault());
         for (const char *name : {"Btn_Smazat", "Btn_Ulozit", "Btn_Tisk"}) {
