@@ -16,7 +16,7 @@ namespace {
 bool isWindowless(const QWidget *w)
 {
     return qobject_cast<const QLabel *>(w) || qobject_cast<const QToolButton *>(w)
-           || w->property("windowless").toBool();
+        || w->property("windowless").toBool();
 }
 
 } // namespace

@@ -15,8 +15,8 @@ void OdometerCalculator::compute(Notices &notices)
     const Number after = parseNumber(m_f.after.text());
 
     if (!zeroTestsPass({{m_f.before, QStringLiteral("Musíte zadat stav tachometru před jízdou!")},
-                        {m_f.after, QStringLiteral("Musíte zadat stav tachometru po jízdě!")}},
-                       notices))
+                           {m_f.after, QStringLiteral("Musíte zadat stav tachometru po jízdě!")}},
+            notices))
         return;
     m_f.difference.setText(generalText(sub(after, before)));
 }

@@ -18,8 +18,8 @@ bool zeroTestsPass(std::initializer_list<ZeroTest> tests, Notices &notices)
     return true;
 }
 
-void fixedTextOfField(TextField &field, int decimals, const QString &suffix,
-                      TextField *partner, const QString &partnerSuffix)
+void fixedTextOfField(TextField &field, int decimals, const QString &suffix, TextField *partner,
+    const QString &partnerSuffix)
 {
     const double value = toDouble(parseNumber(field.text()));
     field.setText(fixedText(value, decimals));

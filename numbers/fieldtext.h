@@ -36,8 +36,7 @@ bool zeroTestsPass(std::initializer_list<ZeroTest> tests, Notices &notices);
 // the field's text followed by partnerSuffix goes into the partner.
 // A fault (EConvertError, EOverflow) stops it with the earlier writes standing.
 void fixedTextOfField(TextField &field, int decimals, const QString &suffix,
-                      TextField *partner = nullptr,
-                      const QString &partnerSuffix = QString());
+    TextField *partner = nullptr, const QString &partnerSuffix = QString());
 
 // The second pass over a crown amount: the fixed text with one decimal, a "0"
 // that makes it look like two, and " Kč". Without a partner the field shows

@@ -1,11 +1,11 @@
 #include "panels/aboutpage.h"
 
+#include "trip/programinfo.h"
+#include "ui_aboutpage.h"
 #include "widgets/clickfilter.h"
 #include "widgets/labelfit.h"
 #include "widgets/picturelabel.h"
 #include "widgets/screenreader.h"
-#include "trip/programinfo.h"
-#include "ui_aboutpage.h"
 
 #include <QDesktopServices>
 #include <QSettings>
@@ -17,11 +17,11 @@ namespace {
 // text. Neither the access field nor the label that holds the code may say
 // the code: the label's own text is the code.
 constexpr ScreenReader::Name kNames[] = {
-    { "Image_Logo", "Logo programu" },
-    { "MemoLicence", "Licence a historie" },
-    { "EditHeslo", "Přístupové heslo" },
-    { "LabelHeslo", "Skryté heslo" },
-    { "Image5", "Obrázek přední části auta" },
+    {"Image_Logo", "Logo programu"},
+    {"MemoLicence", "Licence a historie"},
+    {"EditHeslo", "Přístupové heslo"},
+    {"LabelHeslo", "Skryté heslo"},
+    {"Image5", "Obrázek přední části auta"},
 };
 
 void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
@@ -54,7 +54,7 @@ AboutPage::AboutPage(QWidget *parent)
     ui->Label_Email->setText(ProgramInfo::kEmailAddress);
     ui->LabelHeslo->setText(accessCodeSetting());
     for (QLabel *label : {ui->Label_Verze, ui->Label_Autor, ui->Label_Vemlo, ui->Label_Odkaz,
-                          ui->Label_Email, ui->LabelHeslo, ui->Label39, ui->Label40})
+             ui->Label_Email, ui->LabelHeslo, ui->Label39, ui->Label40})
         fitToText(label);
 
     paint(ui->Label_Odkaz, QPalette::WindowText, Qt::blue);
@@ -69,11 +69,11 @@ AboutPage::AboutPage(QWidget *parent)
     ui->MemoLicence->document()->setDocumentMargin(1);
 
     connect(new ClickFilter(ui->Label_Odkaz), &ClickFilter::clicked, this,
-            &AboutPage::Label_OdkazClick);
+        &AboutPage::Label_OdkazClick);
     connect(new ClickFilter(ui->Label_Email), &ClickFilter::clicked, this,
-            &AboutPage::Label_EmailClick);
-    connect(new ClickFilter(ui->Image_Logo), &ClickFilter::clicked, this,
-            &AboutPage::Image_LogoClick);
+        &AboutPage::Label_EmailClick);
+    connect(
+        new ClickFilter(ui->Image_Logo), &ClickFilter::clicked, this, &AboutPage::Image_LogoClick);
     connect(ui->EditHeslo, &QLineEdit::textChanged, this, &AboutPage::EditHesloChange);
     connect(ui->Btn_zsp, &QToolButton::clicked, this, &AboutPage::Btn_zspClick);
 
@@ -110,8 +110,8 @@ void AboutPage::Label_OdkazClick()
 
 void AboutPage::Label_EmailClick()
 {
-    m_openUrl(QUrl(QStringLiteral("mailto:") + ProgramInfo::kEmailAddress
-                   + ProgramInfo::kMailSubject));
+    m_openUrl(
+        QUrl(QStringLiteral("mailto:") + ProgramInfo::kEmailAddress + ProgramInfo::kMailSubject));
 }
 
 void AboutPage::Image_LogoClick()

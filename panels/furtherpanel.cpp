@@ -2,15 +2,15 @@
 
 #include "app/boxes.h"
 #include "app/handler.h"
-#include "panels/numericfields.h"
-#include "widgets/widgetfields.h"
-#include "widgets/labelfit.h"
-#include "widgets/screenreader.h"
 #include "further/fillupcalculator.h"
 #include "further/odometercalculator.h"
 #include "further/rangecalculator.h"
 #include "further/tankconsumptioncalculator.h"
+#include "panels/numericfields.h"
 #include "ui_furtherpanel.h"
+#include "widgets/labelfit.h"
+#include "widgets/screenreader.h"
+#include "widgets/widgetfields.h"
 
 #include <QAction>
 #include <QEvent>
@@ -20,37 +20,37 @@ namespace {
 
 // What a screen reader calls the controls.
 constexpr ScreenReader::Name kNames[] = {
-    { "Edit10", "Spotřeba" },
-    { "Edit11", "Počet litrů" },
-    { "SpeedButton1", "Vypočítat dojezd" },
-    { "SpeedButton2", "Smazat dojezd" },
-    { "Edit12", "Kapacita nádrže" },
-    { "Edit13", "Z toho rezerva" },
-    { "Edit14", "Najeto km" },
-    { "SpeedButton3", "Vypočítat spotřebu podle nádrže" },
-    { "SpeedButton4", "Smazat spotřebu podle nádrže" },
-    { "Edit15", "Stav km, tankování A" },
-    { "Edit16", "Stav km, tankování B" },
-    { "Edit18", "Natankováno l, tankování B" },
-    { "SpeedButton5", "Vypočítat spotřebu mezi tankováními" },
-    { "SpeedButton6", "Smazat spotřebu mezi tankováními" },
-    { "Edit19", "Stav tachometru před jízdou" },
-    { "Edit17", "Stav tachometru po jízdě" },
-    { "SpeedButton7", "Vypočítat rozdíl stavu tachometru" },
-    { "SpeedButton8", "Smazat rozdíl stavu tachometru" },
+    {"Edit10", "Spotřeba"},
+    {"Edit11", "Počet litrů"},
+    {"SpeedButton1", "Vypočítat dojezd"},
+    {"SpeedButton2", "Smazat dojezd"},
+    {"Edit12", "Kapacita nádrže"},
+    {"Edit13", "Z toho rezerva"},
+    {"Edit14", "Najeto km"},
+    {"SpeedButton3", "Vypočítat spotřebu podle nádrže"},
+    {"SpeedButton4", "Smazat spotřebu podle nádrže"},
+    {"Edit15", "Stav km, tankování A"},
+    {"Edit16", "Stav km, tankování B"},
+    {"Edit18", "Natankováno l, tankování B"},
+    {"SpeedButton5", "Vypočítat spotřebu mezi tankováními"},
+    {"SpeedButton6", "Smazat spotřebu mezi tankováními"},
+    {"Edit19", "Stav tachometru před jízdou"},
+    {"Edit17", "Stav tachometru po jízdě"},
+    {"SpeedButton7", "Vypočítat rozdíl stavu tachometru"},
+    {"SpeedButton8", "Smazat rozdíl stavu tachometru"},
 };
 
 constexpr ScreenReader::ResultRow kResults[] = {
-    { "Label13", nullptr, "Dojezd" },
-    { "Label17", nullptr, "Spotřeba" },
-    { "Label24", "Label23" },
-    { "Label26", "Label25" },
-    { "Label28", "Label27" },
-    { "Label36", "Label35" },
-    { "Label31", nullptr, "Skrytý dojezd" },
-    { "Label32", nullptr, "Skrytá spotřeba podle nádrže" },
-    { "Label37", nullptr, "Skryté natankované litry" },
-    { "Label38", nullptr, "Skrytá ujetá vzdálenost" },
+    {"Label13", nullptr, "Dojezd"},
+    {"Label17", nullptr, "Spotřeba"},
+    {"Label24", "Label23"},
+    {"Label26", "Label25"},
+    {"Label28", "Label27"},
+    {"Label36", "Label35"},
+    {"Label31", nullptr, "Skrytý dojezd"},
+    {"Label32", nullptr, "Skrytá spotřeba podle nádrže"},
+    {"Label37", nullptr, "Skryté natankované litry"},
+    {"Label38", nullptr, "Skrytá ujetá vzdálenost"},
 };
 
 } // namespace
@@ -59,15 +59,30 @@ constexpr ScreenReader::ResultRow kResults[] = {
 struct FurtherPanel::Calculators
 {
     explicit Calculators(Ui::FurtherPanel &ui)
-        : edit10(ui.Edit10), edit11(ui.Edit11), edit12(ui.Edit12), edit13(ui.Edit13),
-          edit14(ui.Edit14), edit15(ui.Edit15), edit16(ui.Edit16), edit17(ui.Edit17),
-          edit18(ui.Edit18), edit19(ui.Edit19), label13(ui.Label13), label17(ui.Label17),
-          label24(ui.Label24), label26(ui.Label26), label28(ui.Label28), label31(ui.Label31),
-          label32(ui.Label32), label36(ui.Label36), label37(ui.Label37), label38(ui.Label38),
-          range({edit10, edit11, label31, label13}),
-          tank({edit12, edit13, edit14, label32, label17}),
-          fillUp({edit15, edit16, edit18, label37, label38, label24, label26, label28}),
-          odometer({edit19, edit17, label36})
+        : edit10(ui.Edit10)
+        , edit11(ui.Edit11)
+        , edit12(ui.Edit12)
+        , edit13(ui.Edit13)
+        , edit14(ui.Edit14)
+        , edit15(ui.Edit15)
+        , edit16(ui.Edit16)
+        , edit17(ui.Edit17)
+        , edit18(ui.Edit18)
+        , edit19(ui.Edit19)
+        , label13(ui.Label13)
+        , label17(ui.Label17)
+        , label24(ui.Label24)
+        , label26(ui.Label26)
+        , label28(ui.Label28)
+        , label31(ui.Label31)
+        , label32(ui.Label32)
+        , label36(ui.Label36)
+        , label37(ui.Label37)
+        , label38(ui.Label38)
+        , range({edit10, edit11, label31, label13})
+        , tank({edit12, edit13, edit14, label32, label17})
+        , fillUp({edit15, edit16, edit18, label37, label38, label24, label26, label28})
+        , odometer({edit19, edit17, label36})
     {
     }
 

@@ -1,8 +1,8 @@
 #include "panels/infopage.h"
 
+#include "ui_infopage.h"
 #include "widgets/picturelabel.h"
 #include "widgets/screenreader.h"
-#include "ui_infopage.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -13,12 +13,12 @@ namespace {
 
 // What a screen reader calls the controls.
 constexpr ScreenReader::Name kNames[] = {
-    { "Image2", "Mezinárodní poznávací značka CZ" },
-    { "Image3", "Ukázka registrační značky" },
-    { "CheckBox1", "Řadit národní značky podle země" },
-    { "znackytext2", "Seznam národních značek podle kódu" },
-    { "znackytext", "Seznam národních značek podle země" },
-    { "kodytext", "Seznam kódů krajů" },
+    {"Image2", "Mezinárodní poznávací značka CZ"},
+    {"Image3", "Ukázka registrační značky"},
+    {"CheckBox1", "Řadit národní značky podle země"},
+    {"znackytext2", "Seznam národních značek podle kódu"},
+    {"znackytext", "Seznam národních značek podle země"},
+    {"kodytext", "Seznam kódů krajů"},
 };
 
 QString readList(const QString &path)

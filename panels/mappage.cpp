@@ -1,11 +1,11 @@
 #include "panels/mappage.h"
 
-#include "widgets/classicstyle.h"
 #include "panels/map/mapcontent.h"
 #include "panels/map/mapdocking.h"
 #include "panels/map/mapimage.h"
-#include "widgets/screenreader.h"
 #include "ui_mappage.h"
+#include "widgets/classicstyle.h"
+#include "widgets/screenreader.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,8 +16,8 @@ namespace {
 
 // What a screen reader calls the controls; the two labels are read by their text.
 constexpr ScreenReader::Name kNames[] = {
-    { "ScrollBox2", "Oblast mapy" },
-    { "Image1", "Mapa ČR" },
+    {"ScrollBox2", "Oblast mapy"},
+    {"Image1", "Mapa ČR"},
 };
 
 // Both scroll bars of the map area are 10 pixels thick, arrows included.
@@ -31,8 +31,8 @@ public:
     {
     }
 
-    int pixelMetric(PixelMetric metric, const QStyleOption *option,
-                    const QWidget *widget) const override
+    int pixelMetric(
+        PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
     {
         if (metric == PM_ScrollBarExtent)
             return kExtent;
@@ -79,8 +79,7 @@ bool MapPage::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         // A press on a label passes through here on its way up; it does nothing.
-        const QWidget *hit =
-            static_cast<QWidget *>(watched)->childAt(mouse->position().toPoint());
+        const QWidget *hit = static_cast<QWidget *>(watched)->childAt(mouse->position().toPoint());
         const bool onLabel = qobject_cast<const QLabel *>(hit);
         if (mouse->button() == Qt::LeftButton && !onLabel && !m_areaDrag) {
             m_areaDrag = true;

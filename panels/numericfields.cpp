@@ -1,7 +1,7 @@
 #include "panels/numericfields.h"
 
-#include "widgets/keyfilter.h"
 #include "numbers/allowedsets.h"
+#include "widgets/keyfilter.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -10,7 +10,7 @@
 
 const QList<NumericField> &numericFields()
 {
-    static const QList<NumericField> fields{
+    static const QList<NumericField> fields {
         // Trip costs.
         {QStringLiteral("Edit1"), kAllowedDigitsComma},
         {QStringLiteral("Edit2"), kAllowedDigitsComma},

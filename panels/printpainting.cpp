@@ -14,7 +14,8 @@ QFont font(QPaintDevice *device)
     return QFont(base, device);
 }
 
-void paint(QPainter &painter, QPagedPaintDevice &device, const QList<PrintLayout::Placement> &placements)
+void paint(
+    QPainter &painter, QPagedPaintDevice &device, const QList<PrintLayout::Placement> &placements)
 {
     const int ascent = painter.fontMetrics().ascent();
     int page = 0;
@@ -34,9 +35,10 @@ bool print(QPagedPaintDevice &device, const QStringList &lines)
         return false;
     painter.setFont(font(&device));
     const QFontMetrics metrics = painter.fontMetrics();
-    const PrintLayout::Measure measure{metrics.height(),
-                          [&metrics](const QString &text) { return metrics.horizontalAdvance(text); }};
-    paint(painter, device, PrintLayout::layOut(lines, measure, QSize(device.width(), device.height())));
+    const PrintLayout::Measure measure {metrics.height(),
+        [&metrics](const QString &text) { return metrics.horizontalAdvance(text); }};
+    paint(painter, device,
+        PrintLayout::layOut(lines, measure, QSize(device.width(), device.height())));
     return painter.end();
 }
 

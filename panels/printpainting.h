@@ -17,7 +17,8 @@ namespace PrintPainting {
 QFont font(QPaintDevice *device);
 
 // Draws placements made with the painter's current font.
-void paint(QPainter &painter, QPagedPaintDevice &device, const QList<PrintLayout::Placement> &placements);
+void paint(
+    QPainter &painter, QPagedPaintDevice &device, const QList<PrintLayout::Placement> &placements);
 
 // Prints the lines as one job on the device. Answers false when the device
 // cannot be opened for painting; nothing is printed then.

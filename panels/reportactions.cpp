@@ -101,8 +101,8 @@ std::optional<QString> askFileName(QWidget *owner)
 bool askPrinter(QWidget *owner, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, owner);
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize
-                      | QAbstractPrintDialog::PrintCollateCopies);
+    dialog.setOptions(
+        QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
     if (g_printRunner)
         return g_printRunner(dialog);
     return dialog.exec() == QDialog::Accepted;

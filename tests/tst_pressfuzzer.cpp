@@ -12,14 +12,14 @@
 // By default a short run with a fresh seed; JEZDOMAT_FUZZ_SECONDS runs for
 // that long, JEZDOMAT_FUZZ_SEED repeats a run.
 #include "app/boxes.h"
-#include "widgets/keyfilter.h"
-#include "panels/numericfields.h"
 #include "app/thlavni.h"
 #include "numbers/conversions.h"
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
-#include "tests/support/widgettestmain.h"
+#include "panels/numericfields.h"
 #include "tests/support/sampletrip.h"
+#include "tests/support/widgettestmain.h"
+#include "widgets/keyfilter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,8 +43,8 @@ namespace {
 
 using namespace SampleTrip;
 
-const QStringList kTripFields { "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
-    "Edit8", "Edit9" };
+const QStringList kTripFields {
+    "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9"};
 
 // One calculator: the fields it reads, its button, the check messages it may
 // show, and the check of its results after a press that did not fail.
@@ -61,22 +61,22 @@ struct Calculator
 const QList<Calculator> &furtherCalculators()
 {
     static const QList<Calculator> calculators {
-        { "range", { "Edit10", "Edit11" }, "SpeedButton1",
-            { "I:Musíte zadat spotřebu paliva!", "I:Musíte zadat počet litrů paliva!" },
-            { "6,2", "45" }, { { "Label13", "725,81 km" }, { "Label31", "725,81" } } },
-        { "tank", { "Edit12", "Edit13", "Edit14" }, "SpeedButton3",
-            { "I:Musíte zadat kapacitu nádrže!", "I:Musíte zadat počet litrů rezervy!",
-                "I:Musíte zadat počet najetých kilometrů!" },
-            { "50", "7", "610" }, { { "Label17", "7,05 l" }, { "Label32", "7,05" } } },
-        { "fill-up", { "Edit15", "Edit16", "Edit18" }, "SpeedButton5",
-            { "E:Stav kilometrů je stejný - To nejde!", "I:Musíte zadat stav km A!",
-                "I:Musíte zadat stav km B!", "I:Musíte zadat natankováno B!" },
-            { "12500", "13150", "42,5" },
-            { { "Label28", "6,54 l" }, { "Label24", "650 km" }, { "Label26", "42,5 l" } } },
-        { "odometer", { "Edit19", "Edit17" }, "SpeedButton7",
-            { "I:Musíte zadat stav tachometru před jízdou!",
-                "I:Musíte zadat stav tachometru po jízdě!" },
-            { "12500", "12731" }, { { "Label36", "231" } } },
+        {"range", {"Edit10", "Edit11"}, "SpeedButton1",
+            {"I:Musíte zadat spotřebu paliva!", "I:Musíte zadat počet litrů paliva!"},
+            {"6,2", "45"}, {{"Label13", "725,81 km"}, {"Label31", "725,81"}}},
+        {"tank", {"Edit12", "Edit13", "Edit14"}, "SpeedButton3",
+            {"I:Musíte zadat kapacitu nádrže!", "I:Musíte zadat počet litrů rezervy!",
+                "I:Musíte zadat počet najetých kilometrů!"},
+            {"50", "7", "610"}, {{"Label17", "7,05 l"}, {"Label32", "7,05"}}},
+        {"fill-up", {"Edit15", "Edit16", "Edit18"}, "SpeedButton5",
+            {"E:Stav kilometrů je stejný - To nejde!", "I:Musíte zadat stav km A!",
+                "I:Musíte zadat stav km B!", "I:Musíte zadat natankováno B!"},
+            {"12500", "13150", "42,5"},
+            {{"Label28", "6,54 l"}, {"Label24", "650 km"}, {"Label26", "42,5 l"}}},
+        {"odometer", {"Edit19", "Edit17"}, "SpeedButton7",
+            {"I:Musíte zadat stav tachometru před jízdou!",
+                "I:Musíte zadat stav tachometru po jízdě!"},
+            {"12500", "12731"}, {{"Label36", "231"}}},
     };
     return calculators;
 }
@@ -89,8 +89,8 @@ const QStringList kTripChecks {
     "I:Musíte zadat počet cestujících (pokud jede jenom řidič zadejte číslo 1)!",
 };
 
-const QStringList kArithmeticFaults { "F:Floating point division by zero.",
-    "F:Invalid floating point operation.", "F:Floating point overflow." };
+const QStringList kArithmeticFaults {"F:Floating point division by zero.",
+    "F:Invalid floating point operation.", "F:Floating point overflow."};
 
 // The forms results take once a press has written them.
 const QString kFixed2 = QStringLiteral("-?\\d+,\\d\\d");
@@ -144,7 +144,8 @@ class TextSource
 public:
     explicit TextSource(quint32 seed)
         : m_random(seed)
-    { }
+    {
+    }
 
     bool oneIn(int n) { return m_random.bounded(n) == 0; }
 
@@ -177,7 +178,7 @@ private:
         case 2:
             return QChar(char16_t(m_random.bounded(0x10000))); // any unit, lone surrogates too
         case 3: {
-            static const char16_t breaks[] = { 0x0A, 0x0B, 0x0C, 0x0D, 0x85, 0x2028, 0x2029 };
+            static const char16_t breaks[] = {0x0A, 0x0B, 0x0C, 0x0D, 0x85, 0x2028, 0x2029};
             return QChar(breaks[m_random.bounded(int(std::size(breaks)))]);
         }
         default:
@@ -220,8 +221,8 @@ private:
             text += m_random.bounded(2) ? u'E' : u'e';
             if (m_random.bounded(3) == 0)
                 text += m_random.bounded(2) ? u'-' : u'+';
-            static const char *exponents[] = { "18", "19", "300", "308", "309", "499", "500",
-                "4932", "4950", "5000", "17", "0", "" };
+            static const char *exponents[] = {"18", "19", "300", "308", "309", "499", "500", "4932",
+                "4950", "5000", "17", "0", ""};
             text += m_random.bounded(2) ? QString::fromLatin1(exponents[m_random.bounded(13)])
                                         : digits(4);
         }
@@ -254,8 +255,8 @@ private:
 
     QString withBreaks(QString text)
     {
-        static const QStringList breaks { "\n", "\r\n", "\r", QString(QChar(0x2028)),
-            QString(QChar(0x85)) };
+        static const QStringList breaks {
+            "\n", "\r\n", "\r", QString(QChar(0x2028)), QString(QChar(0x85))};
         text.insert(m_random.bounded(int(text.size()) + 1),
             breaks.at(m_random.bounded(breaks.size())) + numberLike());
         return text;
@@ -275,7 +276,8 @@ private:
     QStringList m_boxes;
     QString m_context; // what the round did, for a report of a broken property
 
-    template <typename T = QWidget> T *w(const QString &name) const
+    template <typename T = QWidget>
+    T *w(const QString &name) const
     {
         T *found = m_window->findChild<T *>(name);
         if (!found)
@@ -372,9 +374,9 @@ private:
 
     bool tripResultsAreFinal(QString &why) const
     {
-        const QList<std::pair<const char *, const char *>> crowns { { "L02", nullptr },
-            { "L04", nullptr }, { "L05", nullptr }, { "L09", nullptr }, { "L00", "LCC" },
-            { "L08", "L11" }, { "L10", "L12" } };
+        const QList<std::pair<const char *, const char *>> crowns {{"L02", nullptr},
+            {"L04", nullptr}, {"L05", nullptr}, {"L09", nullptr}, {"L00", "LCC"}, {"L08", "L11"},
+            {"L10", "L12"}};
         for (const auto &[field, partner] : crowns) {
             const QString text = textOf(field);
             const bool ok = partner
@@ -385,8 +387,8 @@ private:
                 return false;
             }
         }
-        for (const auto &[field, unit] : { std::pair { "L01", " l" }, std::pair { "L03", " l" },
-                 std::pair { "L06", " km" }, std::pair { "L07", " l" } }) {
+        for (const auto &[field, unit] : {std::pair {"L01", " l"}, std::pair {"L03", " l"},
+                 std::pair {"L06", " km"}, std::pair {"L07", " l"}}) {
             if (!isAmount(textOf(field), kFixed2, unit)) {
                 why = QString(field) + " is not in its final form: " + escaped(textOf(field));
                 return false;
@@ -402,10 +404,10 @@ private:
             const char *field, *unit;
             Number expected, half;
         } values[] = {
-            { "L01", " l", valueOf(textOf("Edit1")) / 100, 0.005L },
-            { "L06", " km", product("Edit3", "Edit4"), 0.005L },
-            { "L08", "", product("Edit7", "Edit6"), 0.05L },
-            { "L10", "", product("Edit9", "Edit8"), 0.05L },
+            {"L01", " l", valueOf(textOf("Edit1")) / 100, 0.005L},
+            {"L06", " km", product("Edit3", "Edit4"), 0.005L},
+            {"L08", "", product("Edit7", "Edit6"), 0.05L},
+            {"L10", "", product("Edit9", "Edit8"), 0.05L},
         };
         for (const auto &value : values) {
             if (!near(textOf(value.field), value.unit, value.expected, value.half)) {
@@ -443,8 +445,8 @@ private:
         QString results;
         for (const QString &name : kResults)
             results += name + "=" + escaped(textOf(name)) + " ";
-        for (const char *name : { "Label13", "Label17", "Label24", "Label26", "Label28", "Label31",
-                 "Label32", "Label36", "Label37", "Label38" })
+        for (const char *name : {"Label13", "Label17", "Label24", "Label26", "Label28", "Label31",
+                 "Label32", "Label36", "Label37", "Label38"})
             results += QString(name) + "=" + escaped(textOf(name)) + " ";
         QFAIL(qPrintable(why + "\n   " + m_context + "\n   boxes: " + m_boxes.join(" | ")
             + "\n   results: " + results));

@@ -1,6 +1,5 @@
 #include "trip/printlayout.h"
 
-
 namespace PrintLayout {
 
 namespace {
@@ -62,8 +61,8 @@ QList<Placement> layOut(const QStringList &lines, const Measure &measure, QSize 
         QString rest = line;
         while (!rest.isEmpty()) {
             const qsizetype length = measure.width(rest) > area.width()
-                                         ? fittingLength(rest, measure, area.width())
-                                         : rest.size();
+                ? fittingLength(rest, measure, area.width())
+                : rest.size();
             placements.append({page, 0, y, rest.left(length)});
             rest.remove(0, length);
             advance(measure.height + 2, area.height() - 2 * measure.height);

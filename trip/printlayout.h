@@ -27,8 +27,8 @@ struct Placement
 // What the layout needs to know of the font on the device.
 struct Measure
 {
-    int height = 0;                                // text height, one line
-    std::function<int(const QString &)> width;     // advance width of a text
+    int height = 0;                            // text height, one line
+    std::function<int(const QString &)> width; // advance width of a text
 };
 
 // Where each line goes on a printable area of `area` device pixels.

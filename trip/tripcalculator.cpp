@@ -40,9 +40,8 @@ void TripCalculator::press(Notices &notices)
     const Number comparisonCount = parseNumber(m_f.comparisonCount.text());
     const Number comparisonPrice = parseNumber(m_f.comparisonPrice.text());
 
-    const auto fuelCost = [&] {
-        return mul(mul(mul(div(consumption, kHundred), price), km), trips);
-    };
+    const auto fuelCost
+        = [&] { return mul(mul(mul(div(consumption, kHundred), price), km), trips); };
 
     // A refused press keeps the old total; everything else is still computed.
     if (checksPass(notices))
@@ -65,12 +64,10 @@ void TripCalculator::press(Notices &notices)
 // Only the first field whose text is exactly "0" speaks.
 bool TripCalculator::checksPass(Notices &notices)
 {
-    return zeroTestsPass({{m_f.consumption, kNeedConsumption},
-                          {m_f.fuelPrice, kNeedFuelPrice},
-                          {m_f.kilometres, kNeedKilometres},
-                          {m_f.trips, kNeedTrips},
-                          {m_f.travellers, kNeedTravellers}},
-                         notices);
+    return zeroTestsPass({{m_f.consumption, kNeedConsumption}, {m_f.fuelPrice, kNeedFuelPrice},
+                             {m_f.kilometres, kNeedKilometres}, {m_f.trips, kNeedTrips},
+                             {m_f.travellers, kNeedTravellers}},
+        notices);
 }
 
 // Crown amounts get one decimal and a "0" after it; the hidden fields keep

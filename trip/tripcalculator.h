@@ -6,14 +6,14 @@
 #include <QString>
 
 // The messages of the five zero tests, in the order the tests run.
-inline const QString kNeedConsumption =
-    QStringLiteral("Musíte zadat spotřebu paliva (kolik litrů na 100km)!");
-inline const QString kNeedFuelPrice =
-    QStringLiteral("Musíte zadat cenu paliva (benzínu, nafty nebo LPG)!");
+inline const QString kNeedConsumption
+    = QStringLiteral("Musíte zadat spotřebu paliva (kolik litrů na 100km)!");
+inline const QString kNeedFuelPrice
+    = QStringLiteral("Musíte zadat cenu paliva (benzínu, nafty nebo LPG)!");
 inline const QString kNeedKilometres = QStringLiteral("Musíte zadat počet kilometrů!");
 inline const QString kNeedTrips = QStringLiteral("Musíte zadat počet jízd (minimálně 1)!");
-inline const QString kNeedTravellers = QStringLiteral(
-    "Musíte zadat počet cestujících (pokud jede jenom řidič zadejte číslo 1)!");
+inline const QString kNeedTravellers
+    = QStringLiteral("Musíte zadat počet cestujících (pokud jede jenom řidič zadejte číslo 1)!");
 
 // The trip cost calculation over the panel's texts.
 class TripCalculator

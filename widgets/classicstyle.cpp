@@ -132,13 +132,14 @@ void drawTick(QPainter *painter, const QRect &box, qreal dpr, const QColor &colo
 
 ClassicStyle::ClassicStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows")))
-{ }
+{
+}
 
 void ClassicStyle::polish(QPalette &palette)
 {
     QProxyStyle::polish(palette);
     for (const QPalette::ColorRole role :
-        { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, kGreyedText);
     palette.setColor(QPalette::Disabled, QPalette::Light, kGreyedTextHighlight);
 }

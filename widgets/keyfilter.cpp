@@ -1,7 +1,7 @@
 #include "widgets/keyfilter.h"
 
-#include "widgets/singlelinevalidator.h"
 #include "numbers/allowedsets.h"
+#include "widgets/singlelinevalidator.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,7 +47,7 @@ bool isPlainEnter(const QKeyEvent *event)
 {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-           && modifiers == Qt::NoModifier;
+        && modifiers == Qt::NoModifier;
 }
 
 } // namespace
@@ -70,7 +70,7 @@ void KeyFilter::attach(QLineEdit *edit, const QString &allowedSet, QAbstractButt
 {
     if (!m_guards.contains(edit))
         connect(edit, &QObject::destroyed, this, [this](QObject *gone) { m_guards.remove(gone); });
-    m_guards.insert(edit, Guard{allowedSet, defaultButton});
+    m_guards.insert(edit, Guard {allowedSet, defaultButton});
     edit->installEventFilter(this);
     edit->setValidator(m_singleLine);
 }
@@ -113,8 +113,8 @@ bool isMenuChord(const QKeyEvent *event)
         break;
     }
     const bool altGr = (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier)
-                       && !(modifiers & Qt::MetaModifier) && !event->text().isEmpty()
-                       && event->text().at(0).isPrint();
+        && !(modifiers & Qt::MetaModifier) && !event->text().isEmpty()
+        && event->text().at(0).isPrint();
     return !altGr;
 }
 

@@ -34,8 +34,8 @@ public:
     // Guards `edit` with `allowedSet`. With a default button, Enter without
     // Shift, Ctrl or Alt presses that button instead of typing a character,
     // as long as the button is shown and enabled.
-    void attach(QLineEdit *edit, const QString &allowedSet,
-                QAbstractButton *defaultButton = nullptr);
+    void attach(
+        QLineEdit *edit, const QString &allowedSet, QAbstractButton *defaultButton = nullptr);
 
     // The characters a key press types into a field, as the desktop's own
     // edit controls see them: Ctrl with a letter types its control character

@@ -26,7 +26,8 @@ class ResultFieldInterface : public OwnInterface
 public:
     explicit ResultFieldInterface(QLabel *label)
         : OwnInterface(label, QAccessible::StaticText)
-    { }
+    {
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -51,7 +52,8 @@ class MaskedFieldInterface : public OwnInterface
 public:
     explicit MaskedFieldInterface(QLineEdit *field)
         : OwnInterface(field, QAccessible::EditableText)
-    { }
+    {
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -76,7 +78,8 @@ class RuleInterface : public OwnInterface
 public:
     explicit RuleInterface(QWidget *rule)
         : OwnInterface(rule, QAccessible::Separator)
-    { }
+    {
+    }
 
     QString text(QAccessible::Text kind) const override
     {

@@ -28,7 +28,7 @@ struct Name
 struct ResultRow
 {
     const char *field;
-    const char *caption; // the caption label's objectName, or nullptr
+    const char *caption;       // the caption label's objectName, or nullptr
     const char *row = nullptr; // the row's name where there is no caption
 };
 

@@ -13,7 +13,8 @@ bool isControl(QChar c)
 
 SingleLineValidator::SingleLineValidator(QObject *parent)
     : QValidator(parent)
-{ }
+{
+}
 
 bool SingleLineValidator::isLineBreak(QChar c)
 {

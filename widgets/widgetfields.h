@@ -12,7 +12,10 @@
 class LabelField : public TextField
 {
 public:
-    explicit LabelField(QLabel *label) : m_label(label) {}
+    explicit LabelField(QLabel *label)
+        : m_label(label)
+    {
+    }
     QString text() const override { return m_label->text(); }
     void setText(const QString &text) override
     {
@@ -27,7 +30,10 @@ private:
 class EditField : public TextField
 {
 public:
-    explicit EditField(QLineEdit *edit) : m_edit(edit) {}
+    explicit EditField(QLineEdit *edit)
+        : m_edit(edit)
+    {
+    }
     QString text() const override { return m_edit->text(); }
     void setText(const QString &text) override { m_edit->setText(text); }
 

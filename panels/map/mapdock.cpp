@@ -21,8 +21,7 @@ bool isDropTarget(Place place, const Pointer &pointer, const Area &area)
     // A map docked alone in the area is not docked into it again.
     if (place == Place::Docked || place == Place::Lost)
         return false;
-    const QRect reach =
-        area.frame.adjusted(-kDropMargin, -kDropMargin, kDropMargin, kDropMargin);
+    const QRect reach = area.frame.adjusted(-kDropMargin, -kDropMargin, kDropMargin, kDropMargin);
     return !pointer.ctrl && area.showing && area.enabled && reach.contains(pointer.pos);
 }
 
@@ -36,7 +35,7 @@ QSize undockSize(Place place, QSize remembered, QSize mapSize)
 QPoint grabOffset(QPoint grab, QSize mapSize, QSize outlineSize)
 {
     return {scaled(grab.x(), outlineSize.width(), mapSize.width()),
-            scaled(grab.y(), outlineSize.height(), mapSize.height())};
+        scaled(grab.y(), outlineSize.height(), mapSize.height())};
 }
 
 QRect outlineAt(QPoint pointer, QPoint grabOffset, QSize outlineSize)
@@ -45,7 +44,7 @@ QRect outlineAt(QPoint pointer, QPoint grabOffset, QSize outlineSize)
 }
 
 Drop dropAt(Place from, bool overTarget, const QRect &outline, QPoint contentOrigin,
-            QSize naturalSize, QSize clientSize)
+    QSize naturalSize, QSize clientSize)
 {
     if (from == Place::Lost)
         return {Action::None, Place::Lost, {}};
@@ -105,8 +104,8 @@ Drop DockModel::release(const Pointer &pointer, const Area &area)
     if (!m_dragging)
         return {Action::None, m_place, {}};
     const QRect where = moveTo(pointer, area);
-    const Drop drop =
-        dropAt(m_place, m_target, where, area.contentOrigin, m_naturalSize, m_mapSize);
+    const Drop drop
+        = dropAt(m_place, m_target, where, area.contentOrigin, m_naturalSize, m_mapSize);
     m_place = drop.next;
     cancel();
     return drop;

@@ -19,14 +19,16 @@ enum class Place {
 inline constexpr int kDropMargin = 10;
 
 // The map area as a drag sees it at one moment, in screen coordinates.
-struct Area {
-    bool showing = true;  // the map page is the visible panel
+struct Area
+{
+    bool showing = true; // the map page is the visible panel
     bool enabled = true;
     QRect frame;          // outer rectangle of the area, border included
     QPoint contentOrigin; // where the (scrolled) content's (0, 0) lies
 };
 
-struct Pointer {
+struct Pointer
+{
     QPoint pos; // screen coordinates
     bool ctrl = false;
 };
@@ -52,7 +54,8 @@ enum class Action {
     MoveWindow, // geometry: the floating window's client area on the screen
 };
 
-struct Drop {
+struct Drop
+{
     Action action = Action::None;
     Place next = Place::InPlace;
     QRect geometry;
@@ -64,7 +67,7 @@ struct Drop {
 // size, which a map moved within the area keeps; `clientSize` is the size of
 // an existing floating window, which a move keeps.
 Drop dropAt(Place from, bool overTarget, const QRect &outline, QPoint contentOrigin,
-            QSize naturalSize, QSize clientSize);
+    QSize naturalSize, QSize clientSize);
 
 // Closing the floating window hides it, and the map in it, for good.
 Place afterWindowClosed(Place place);

@@ -142,7 +142,7 @@ void MapDocking::startDrag(const QMouseEvent *press)
 {
     m_ctrl = ctrlOf(press);
     const QRect outline = m_model.begin(press->position().toPoint(), m_map->size(),
-                                        {press->globalPosition().toPoint(), m_ctrl}, areaNow());
+        {press->globalPosition().toPoint(), m_ctrl}, areaNow());
     if (!m_model.dragging())
         return;
     m_map->grabMouse();

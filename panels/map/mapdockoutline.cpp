@@ -4,9 +4,10 @@
 #include <QRegion>
 
 MapDockOutline::MapDockOutline()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                           | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus
-                           | Qt::BypassWindowManagerHint)
+    : QWidget(nullptr,
+        Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+            | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus
+            | Qt::BypassWindowManagerHint)
 {
     setObjectName(QStringLiteral("MapDockOutline"));
     setAttribute(Qt::WA_ShowWithoutActivating);

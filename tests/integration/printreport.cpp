@@ -6,9 +6,10 @@
 
 #include "app/application.h"
 #include "app/boxes.h"
-#include "panels/reportactions.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
+#include "panels/reportactions.h"
+#include "tests/support/sampletrip.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -22,12 +23,7 @@
 
 namespace {
 
-const QList<QPair<const char *, const char *>> kSampleTrip{
-    {"Edit1", "6,2"}, {"Edit2", "24,50"}, {"Edit3", "140"}, {"Edit4", "3"}, {"Edit5", "4"},
-    {"Edit9", "3"},   {"Edit8", "120"},   {"Edit7", "3"},   {"Edit6", "88"},
-};
-
-template<typename T>
+template <typename T>
 T *control(QWidget *parent, const char *name)
 {
     T *found = parent->findChild<T *>(name);
@@ -50,14 +46,15 @@ int main(int argc, char *argv[])
     ReportActions::setPrintDialogRunner([&](QPrintDialog &dialog) {
         dialogShown = true;
         std::fprintf(stderr, "printreport: printing on \"%s\"\n",
-                     qPrintable(dialog.printer()->printerName()));
+            qPrintable(dialog.printer()->printerName()));
         return true;
     });
 
     THlavni window;
     auto *panel = control<QGroupBox>(&window, "Group_Naklady");
-    for (const auto &[name, text] : kSampleTrip)
-        control<QLineEdit>(panel, name)->setText(QString::fromUtf8(text));
+    for (qsizetype i = 0; i < SampleTrip::kInputs.size(); ++i)
+        control<QLineEdit>(panel, qPrintable(SampleTrip::kInputs[i]))
+            ->setText(SampleTrip::kExample[i]);
     for (int press = 0; press < 3; ++press)
         control<QPushButton>(panel, "Btn_Prepocitat")->click();
     control<QToolButton>(panel, "Btn_Tisk")->click();

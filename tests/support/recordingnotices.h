@@ -10,8 +10,14 @@
 class RecordingNotices : public Notices
 {
 public:
-    void information(const QString &message) override { m_records.append(QStringLiteral("I:") + message); }
-    void error(const QString &message) override { m_records.append(QStringLiteral("E:") + message); }
+    void information(const QString &message) override
+    {
+        m_records.append(QStringLiteral("I:") + message);
+    }
+    void error(const QString &message) override
+    {
+        m_records.append(QStringLiteral("E:") + message);
+    }
 
     QStringList records() const { return m_records; }
     void clear() { m_records.clear(); }
