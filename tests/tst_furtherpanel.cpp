@@ -4,6 +4,7 @@
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/furtherpanel.h"
+#include "tests/support/controls.h"
 #include "tests/support/widgettestmain.h"
 #include "widgets/keyfilter.h"
 
@@ -30,17 +31,9 @@ private:
     template <class T = QWidget>
     T *find(const QString &name) const
     {
-        T *child = m_window->findChild<T *>(name);
-        if (!child)
-            qFatal("no control %s", qPrintable(name));
-        return child;
+        return controlOf<T>(m_window.get(), name);
     }
-    QString text(const QString &name) const
-    {
-        if (auto *label = m_window->findChild<QLabel *>(name))
-            return label->text();
-        return find<QLineEdit>(name)->text();
-    }
+    QString text(const QString &name) const { return fieldTextOf(m_window.get(), name); }
     // Empties a field the way a user would, then types into it.
     void type(const QString &field, const QString &keys)
     {

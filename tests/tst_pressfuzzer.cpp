@@ -17,6 +17,7 @@
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
 #include "panels/numericfields.h"
+#include "tests/support/controls.h"
 #include "tests/support/sampletrip.h"
 #include "tests/support/widgettestmain.h"
 #include "widgets/keyfilter.h"
@@ -279,18 +280,10 @@ private:
     template <typename T = QWidget>
     T *w(const QString &name) const
     {
-        T *found = m_window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return controlOf<T>(m_window.get(), name);
     }
 
-    QString textOf(const QString &name) const
-    {
-        if (auto *label = m_window->findChild<QLabel *>(name))
-            return label->text();
-        return w<QLineEdit>(name)->text();
-    }
+    QString textOf(const QString &name) const { return fieldTextOf(m_window.get(), name); }
 
     void showPage(const char *page)
     {

@@ -3,6 +3,7 @@
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/reportactions.h"
+#include "tests/support/controls.h"
 #include "tests/support/sampletrip.h"
 #include "tests/support/widgettestmain.h"
 #include "widgets/keyfilter.h"
@@ -63,10 +64,7 @@ private:
     template <typename T = QWidget>
     T *w(const QString &name) const
     {
-        T *found = m_window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return controlOf<T>(m_window.get(), name);
     }
     QLineEdit *edit(const QString &name) const { return w<QLineEdit>(name); }
     QPushButton *recalculate() const { return w<QPushButton>("Btn_Prepocitat"); }
