@@ -3,7 +3,7 @@
 #include "app/qttranslations.h"
 #include "numbers/arith.h"
 #include "numbers/decimalseparator.h"
-#include "pages/classicstyle.h"
+#include "widgets/classicstyle.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,7 +14,7 @@
 
 namespace {
 
-// The layout names the fonts of the original desktop; these are the installed
+// The layout names Windows fonts that Linux lacks; these are the installed
 // faces of about the same size and shape that stand in for them.
 void registerFontSubstitutes()
 {

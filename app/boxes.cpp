@@ -10,8 +10,8 @@ namespace {
 
 QStringList *g_recorder = nullptr;
 
-void showBox(QWidget *owner, QMessageBox::Icon icon, const QString &caption,
-             const QString &text, Qt::WindowModality modality)
+void showBox(QWidget *owner, QMessageBox::Icon icon, const QString &caption, const QString &text,
+    Qt::WindowModality modality)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
     box.setWindowModality(modality);

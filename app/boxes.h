@@ -11,6 +11,10 @@ class QWidget;
 // and the failure report. Tests can record the boxes instead of showing them.
 namespace Boxes {
 
+inline const QString kInfoCaption = QStringLiteral("Jezdomat - Informace");
+inline const QString kErrorCaption = QStringLiteral("Jezdomat - Chyba");
+inline const QString kFailureCaption = QStringLiteral("Jezdomat");
+
 void information(QWidget *owner, const QString &message);
 void error(QWidget *owner, const QString &message);
 // The report of a fault that ended a handler, with its message as given.

@@ -16,7 +16,7 @@ namespace {
 bool isWindowless(const QWidget *w)
 {
     return qobject_cast<const QLabel *>(w) || qobject_cast<const QToolButton *>(w)
-           || w->property("windowless").toBool();
+        || w->property("windowless").toBool();
 }
 
 } // namespace
@@ -65,7 +65,7 @@ bool HintLine::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::EnabledChange:
-        // Like the original hint line, look once the queue has emptied.
+        // Look once the event queue has emptied, so a burst of events costs one look.
         if (!m_pending && watched->isWidgetType()) {
             m_pending = true;
             QTimer::singleShot(0, this, &HintLine::refresh);

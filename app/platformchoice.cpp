@@ -4,14 +4,12 @@
 
 QString preferredPlatform(const QProcessEnvironment &environment)
 {
-    const auto isSet = [&](const char *name) {
-        return !environment.value(QLatin1String(name)).isEmpty();
-    };
+    const auto isSet
+        = [&](const char *name) { return !environment.value(QLatin1String(name)).isEmpty(); };
     if (isSet("QT_QPA_PLATFORM"))
         return {};
     const bool wayland = isSet("WAYLAND_DISPLAY")
-                         || environment.value(QStringLiteral("XDG_SESSION_TYPE"))
-                                == QLatin1String("wayland");
+        || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland");
     // Without DISPLAY there is no XWayland to go to.
     if (!wayland || !isSet("DISPLAY"))
         return {};

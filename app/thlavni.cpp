@@ -8,16 +8,16 @@
 #include <QScreen>
 
 THlavni::THlavni(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::THlavni>())
 {
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/icon/jezdomat.ico")));
 
     // The order in which the switching handlers visit the panels.
-    m_panels = {ui->Group_Naklady, ui->Group_Dalsi, ui->Group_Info, ui->Group_Mapa,
-                ui->Group_Prog};
+    m_panels = {ui->Group_Naklady, ui->Group_Dalsi, ui->Group_Info, ui->Group_Mapa, ui->Group_Prog};
 
     assignAccessKeys(ui->HlavniMenu->actions());
     connect(ui->HM1, &QAction::triggered, this, &THlavni::HM1Click);
@@ -25,6 +25,11 @@ THlavni::THlavni(QWidget *parent)
     connect(ui->HM3, &QAction::triggered, this, &THlavni::HM3Click);
     connect(ui->HM4, &QAction::triggered, this, &THlavni::HM4Click);
     connect(ui->HM5, &QAction::triggered, this, &THlavni::HM5Click);
+
+    connect(ui->Group_Prog, &AboutPage::hiddenFieldsRequested, ui->Group_Naklady,
+        &TripPanel::revealHiddenFields);
+    connect(ui->Group_Prog, &AboutPage::hiddenFieldsRequested, ui->Group_Dalsi,
+        &FurtherPanel::revealHiddenFields);
 
     m_hintLine = new HintLine(ui->Status, this);
 
@@ -50,11 +55,26 @@ QStatusBar *THlavni::statusLine() const
     return ui->Status;
 }
 
-void THlavni::HM1Click() { switchPanel(ui->Group_Naklady); }
-void THlavni::HM2Click() { switchPanel(ui->Group_Dalsi); }
-void THlavni::HM3Click() { switchPanel(ui->Group_Info); }
-void THlavni::HM4Click() { switchPanel(ui->Group_Prog); }
-void THlavni::HM5Click() { switchPanel(ui->Group_Mapa); }
+void THlavni::HM1Click()
+{
+    switchPanel(ui->Group_Naklady);
+}
+void THlavni::HM2Click()
+{
+    switchPanel(ui->Group_Dalsi);
+}
+void THlavni::HM3Click()
+{
+    switchPanel(ui->Group_Info);
+}
+void THlavni::HM4Click()
+{
+    switchPanel(ui->Group_Prog);
+}
+void THlavni::HM5Click()
+{
+    switchPanel(ui->Group_Mapa);
+}
 
 // Every other panel is hidden and the chosen one is inverted, visiting the
 // panels in their fixed order.

@@ -40,6 +40,6 @@ private:
     void takeFocusFrom(QWidget *panel);
 
     std::unique_ptr<Ui::THlavni> ui;
-    std::array<QGroupBox *, 5> m_panels{};
+    std::array<QGroupBox *, 5> m_panels {};
     HintLine *m_hintLine = nullptr;
 };

@@ -9,7 +9,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QMainWindow window;
-    for (const char *item : {"Náklady na Cestu", "Další výpočty", "Informace", "Mapa", "O programu"})
+    for (const char *item :
+        {"Náklady na Cestu", "Další výpočty", "Informace", "Mapa", "O programu"})
         window.menuBar()->addAction(QString::fromUtf8(item));
     auto *central = new QWidget;
     central->setFixedSize(530, 302 - 17);

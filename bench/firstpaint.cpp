@@ -22,10 +22,10 @@ protected:
                 m_seen = true;
                 // Report once the paint has been handed to the window system.
                 QTimer::singleShot(0, [] {
-                    timespec now{};
+                    timespec now {};
                     clock_gettime(CLOCK_REALTIME, &now);
                     std::printf("firstpaint %lld\n",
-                                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                        static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
                     std::fflush(stdout);
                     QCoreApplication::exit(0);
                 });

@@ -19,13 +19,10 @@ void FillUpCalculator::compute(Notices &notices, const std::function<void()> &ru
     // the division.
     if (m_f.readingA.text() == m_f.readingB.text())
         notices.error(QStringLiteral("Stav kilometrů je stejný - To nejde!"));
-    else if (isZeroText(m_f.readingA.text()))
-        notices.information(QStringLiteral("Musíte zadat stav km A!"));
-    else if (isZeroText(m_f.readingB.text()))
-        notices.information(QStringLiteral("Musíte zadat stav km B!"));
-    else if (isZeroText(m_f.litres.text()))
-        notices.information(QStringLiteral("Musíte zadat natankováno B!"));
-    else
+    else if (zeroTestsPass({{m_f.readingA, QStringLiteral("Musíte zadat stav km A!")},
+                               {m_f.readingB, QStringLiteral("Musíte zadat stav km B!")},
+                               {m_f.litres, QStringLiteral("Musíte zadat natankováno B!")}},
+                 notices))
         m_f.litresHidden.setText(generalText(litres));
 
     m_f.distanceHidden.setText(generalText(sub(readingB, readingA)));

@@ -14,14 +14,10 @@ void OdometerCalculator::compute(Notices &notices)
     const Number before = parseNumber(m_f.before.text());
     const Number after = parseNumber(m_f.after.text());
 
-    if (isZeroText(m_f.before.text())) {
-        notices.information(QStringLiteral("Musíte zadat stav tachometru před jízdou!"));
+    if (!zeroTestsPass({{m_f.before, QStringLiteral("Musíte zadat stav tachometru před jízdou!")},
+                           {m_f.after, QStringLiteral("Musíte zadat stav tachometru po jízdě!")}},
+            notices))
         return;
-    }
-    if (isZeroText(m_f.after.text())) {
-        notices.information(QStringLiteral("Musíte zadat stav tachometru po jízdě!"));
-        return;
-    }
     m_f.difference.setText(generalText(sub(after, before)));
 }
 

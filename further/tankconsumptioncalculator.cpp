@@ -16,13 +16,11 @@ void TankConsumptionCalculator::compute(Notices &notices)
     const Number kilometres = parseNumber(m_f.kilometres.text());
 
     // Only the text "0" is refused; a reserve larger than the capacity is not.
-    if (isZeroText(m_f.capacity.text()))
-        notices.information(QStringLiteral("Musíte zadat kapacitu nádrže!"));
-    else if (isZeroText(m_f.reserve.text()))
-        notices.information(QStringLiteral("Musíte zadat počet litrů rezervy!"));
-    else if (isZeroText(m_f.kilometres.text()))
-        notices.information(QStringLiteral("Musíte zadat počet najetých kilometrů!"));
-    else
+    if (zeroTestsPass(
+            {{m_f.capacity, QStringLiteral("Musíte zadat kapacitu nádrže!")},
+                {m_f.reserve, QStringLiteral("Musíte zadat počet litrů rezervy!")},
+                {m_f.kilometres, QStringLiteral("Musíte zadat počet najetých kilometrů!")}},
+            notices))
         m_f.consumption.setText(generalText(div(mul(sub(capacity, reserve), 100), kilometres)));
 
     fixedTextOfField(m_f.consumption, 2, QString(), &m_f.consumptionShown, kSuffixLitres);

@@ -48,13 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     setDecimalSeparator(data[0] & 1 ? QChar(u'.') : QChar(u','));
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1),
-                                           qsizetype(size - 1));
+    const QString text
+        = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     Number value = 0;
     try {
         value = parseNumber(text);
     } catch (const EConvertError &fault) {
-        if (fault.message() != QLatin1Char('\'') + text + QStringLiteral("' is not a valid floating point value"))
+        if (fault.message()
+            != QLatin1Char('\'') + text + QStringLiteral("' is not a valid floating point value"))
             fail("conversion message", text);
         return 0;
     }

@@ -7,8 +7,19 @@ bool isZeroText(const QString &text)
     return text == u"0";
 }
 
-void fixedTextOfField(TextField &field, int decimals, const QString &suffix,
-                      TextField *partner, const QString &partnerSuffix)
+bool zeroTestsPass(std::initializer_list<ZeroTest> tests, Notices &notices)
+{
+    for (const ZeroTest &test : tests) {
+        if (isZeroText(test.field.text())) {
+            notices.information(test.message);
+            return false;
+        }
+    }
+    return true;
+}
+
+void fixedTextOfField(TextField &field, int decimals, const QString &suffix, TextField *partner,
+    const QString &partnerSuffix)
 {
     const double value = toDouble(parseNumber(field.text()));
     field.setText(fixedText(value, decimals));

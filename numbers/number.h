@@ -6,4 +6,4 @@
 using Number = long double;
 
 static_assert(std::numeric_limits<long double>::digits == 64,
-              "Number must be the 80-bit extended format with a 64-bit significand");
+    "Number must be the 80-bit extended format with a 64-bit significand");

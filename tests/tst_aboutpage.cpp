@@ -3,9 +3,9 @@
 #include "app/hintline.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
-#include "pages/aboutpage.h"
-#include "trip/programinfo.h"
+#include "panels/aboutpage.h"
 #include "tests/support/widgettestmain.h"
+#include "trip/programinfo.h"
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -65,7 +66,7 @@ private:
             QTest::keyClicks(field, code);
         }
 
-        template<typename T = QWidget>
+        template <typename T = QWidget>
         T *control(const char *name) const
         {
             return window.findChild<T *>(QLatin1String(name));
@@ -100,7 +101,7 @@ private slots:
     {
         AboutPage page;
         QCOMPARE(page.objectName(), QStringLiteral("Group_Prog"));
-        const QList<std::tuple<QString, QRect, QString>> controls{
+        const QList<std::tuple<QString, QRect, QString>> controls {
             {"Group_oprogramu", QRect(255, 15, 255, 256), ""},
             {"Image_Logo", QRect(10, 22, 100, 100), ""},
             {"MemoLicence", QRect(10, 136, 236, 110), ""},
@@ -118,13 +119,13 @@ private slots:
             QCOMPARE(w->statusTip(), hint);
         }
 
-        // Labels take the width of their caption from their documented place.
-        const QList<std::tuple<QString, QPoint, QString, QString>> labels{
+        // Labels take the width of their caption from their place in the layout.
+        const QList<std::tuple<QString, QPoint, QString, QString>> labels {
             {"Label_Verze", QPoint(120, 20), "Verze: 1.5 (13.02.2007)", ""},
             {"Label_Autor", QPoint(120, 55), ProgramInfo::kAuthor, " Autor programu"},
             {"Label_Vemlo", QPoint(120, 70), ProgramInfo::kMaker, ""},
             {"Label_Odkaz", QPoint(117, 90), ProgramInfo::kWebAddress,
-             " Internetové stránky programu"},
+                " Internetové stránky programu"},
             {"Label_Email", QPoint(117, 105), ProgramInfo::kEmailAddress, " Email programu"},
             {"LabelHeslo", QPoint(120, 120), "q48-dilnak", ""},
             {"Label39", QPoint(48, 32), "Dokončeno: 13.02.2007 19:30", ""},
@@ -175,9 +176,9 @@ private slots:
         for (QObject *child : page.findChild<QGroupBox *>("Group_oprogramu")->children())
             if (child->isWidgetType())
                 order << child->objectName();
-        QCOMPARE(order, (QStringList{"Image_Logo", "Label_Verze", "Label_Autor", "Label_Vemlo",
-                                     "Label_Odkaz", "Label_Email", "LabelHeslo", "MemoLicence",
-                                     "EditHeslo", "Group_Skryte"}));
+        QCOMPARE(order,
+            (QStringList {"Image_Logo", "Label_Verze", "Label_Autor", "Label_Vemlo", "Label_Odkaz",
+                "Label_Email", "LabelHeslo", "MemoLicence", "EditHeslo", "Group_Skryte"}));
         QCOMPARE(field->geometry().intersected(view->geometry()).height(), 3);
         QVERIFY(view->geometry().contains(memo->geometry()));
         QVERIFY(view->autoFillBackground()); // it hides what it covers
@@ -201,10 +202,11 @@ private slots:
     void licence()
     {
         AboutPage page;
-        const QStringList lines =
-            page.findChild<QPlainTextEdit *>("MemoLicence")->toPlainText().split(QLatin1Char('\n'));
+        const QStringList lines = page.findChild<QPlainTextEdit *>("MemoLicence")
+                                      ->toPlainText()
+                                      .split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 54);
-        const QMap<int, QString> fixed{
+        const QMap<int, QString> fixed {
             {1, "Licence a Historie"},
             {2, QString(53, QLatin1Char('-'))},
             {3, ""},
@@ -268,13 +270,14 @@ private slots:
     void licenceTermsKeepOneLetterWordsWithTheNext()
     {
         AboutPage page;
-        const QStringList lines =
-            page.findChild<QPlainTextEdit *>("MemoLicence")->toPlainText().split(QLatin1Char('\n'));
-        const QStringList oneLetterWords{"a", "i", "k", "o", "s", "u", "v", "z"};
+        const QStringList lines = page.findChild<QPlainTextEdit *>("MemoLicence")
+                                      ->toPlainText()
+                                      .split(QLatin1Char('\n'));
+        const QStringList oneLetterWords {"a", "i", "k", "o", "s", "u", "v", "z"};
         for (int line = 4; line <= 14; ++line) {
             const QString lastWord = lines.at(line - 1).split(QLatin1Char(' ')).constLast();
             QVERIFY2(!oneLetterWords.contains(lastWord, Qt::CaseInsensitive),
-                     qPrintable(lines.at(line - 1)));
+                qPrintable(lines.at(line - 1)));
         }
     }
 
@@ -317,10 +320,11 @@ private slots:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("target");
-        QTest::newRow("web page") << "Label_Odkaz" << "http://" + ProgramInfo::kWebAddress;
+        QTest::newRow("web page") << "Label_Odkaz"
+                                  << "http://" + ProgramInfo::kWebAddress;
         QTest::newRow("e-mail") << "Label_Email"
                                 << "mailto:" + ProgramInfo::kEmailAddress
-                                       + "?Subject=Program Jezdomat";
+                + "?Subject=Program Jezdomat";
     }
 
     void links()
@@ -406,7 +410,7 @@ private slots:
         const QPoint inside(50, 50);
         QTest::mouseClick(shown.logo, Qt::LeftButton, {}, inside);
         QMouseEvent second(QEvent::MouseButtonDblClick, inside, shown.logo->mapToGlobal(inside),
-                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(shown.logo, &second);
         QTest::mouseRelease(shown.logo, Qt::LeftButton, {}, inside);
         QVERIFY(shown.field->isEnabled());
@@ -440,6 +444,16 @@ private slots:
         QVERIFY(!QFile::exists(settingsFile()));
     }
 
+    // The page itself only asks: the window passes the request on to the
+    // panels that own the hidden fields.
+    void serviceButtonAsksForHiddenFields()
+    {
+        AboutPage page;
+        QSignalSpy asked(&page, &AboutPage::hiddenFieldsRequested);
+        page.findChild<QToolButton *>("Btn_zsp")->click();
+        QCOMPARE(asked.count(), 1);
+    }
+
     // The button shows the calculators' hidden fields and the report buffer on
     // their pages, still greyed, and the calculators go on writing into them.
     void revealHiddenControls()
@@ -449,10 +463,10 @@ private slots:
         QVERIFY(shown.hiddenView->isVisible());
         auto *button = shown.control<QToolButton>("Btn_zsp");
         QCOMPARE(HintLine::hintOf(HintLine::hintTarget(button)),
-                 QStringLiteral(" Zobrazí skryté výpočty a ostatní skryté prvky"));
+            QStringLiteral(" Zobrazí skryté výpočty a ostatní skryté prvky"));
 
-        const QStringList trip{"L00", "L08", "L10", "ExportList"};
-        const QStringList further{"Label31", "Label32", "Label37", "Label38"};
+        const QStringList trip {"L00", "L08", "L10", "ExportList"};
+        const QStringList further {"Label31", "Label32", "Label37", "Label38"};
         for (const QString &name : trip + further) {
             QVERIFY2(shown.control(qPrintable(name)), qPrintable(name));
             QVERIFY2(shown.control(qPrintable(name))->isHidden(), qPrintable(name));
@@ -471,9 +485,9 @@ private slots:
             QVERIFY2(shown.control(qPrintable(name))->isVisible(), qPrintable(name));
         auto *buffer = shown.control<QListWidget>("ExportList");
         QCOMPARE(buffer->count(), 0);
-        const QList<std::pair<const char *, const char *>> tripInputs{
-            {"Edit1", "6,2"}, {"Edit2", "24,50"}, {"Edit3", "140"}, {"Edit4", "3"}, {"Edit5", "4"},
-            {"Edit9", "3"},   {"Edit8", "120"},   {"Edit7", "3"},   {"Edit6", "88"}};
+        const QList<std::pair<const char *, const char *>> tripInputs {{"Edit1", "6,2"},
+            {"Edit2", "24,50"}, {"Edit3", "140"}, {"Edit4", "3"}, {"Edit5", "4"}, {"Edit9", "3"},
+            {"Edit8", "120"}, {"Edit7", "3"}, {"Edit6", "88"}};
         for (const auto &[field, text] : tripInputs)
             shown.control<QLineEdit>(field)->setText(QString::fromUtf8(text));
         auto *recompute = shown.control<QAbstractButton>("Btn_Prepocitat");

@@ -3,10 +3,10 @@
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
 #include "numbers/notices.h"
-#include "pages/floatingmap.h"
-#include "pages/screenreader.h"
+#include "panels/map/floatingmap.h"
+#include "tests/support/sampletrip.h"
 #include "tests/support/widgettestmain.h"
-#include "tests/support/workedexample.h"
+#include "widgets/screenreader.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -29,11 +29,11 @@ namespace {
 
 // The menu item of each page and the panel it shows.
 const QList<std::pair<QString, QString>> kPages {
-    { "HM1", "Group_Naklady" },
-    { "HM2", "Group_Dalsi" },
-    { "HM3", "Group_Info" },
-    { "HM5", "Group_Mapa" },
-    { "HM4", "Group_Prog" },
+    {"HM1", "Group_Naklady"},
+    {"HM2", "Group_Dalsi"},
+    {"HM3", "Group_Info"},
+    {"HM5", "Group_Mapa"},
+    {"HM4", "Group_Prog"},
 };
 
 struct ControlRow
@@ -51,125 +51,125 @@ constexpr auto kPicture = QAccessible::Graphic;
 // Every control of every page that a user can reach or read, hidden ones
 // included: the hidden view shows them.
 const QList<ControlRow> kControls {
-    { "HM1", "Label_Spotreba", kText },
-    { "HM1", "Label_Cena", kText },
-    { "HM1", "Label_Pocetkm", kText },
-    { "HM1", "Label_Pocetjizd", kText },
-    { "HM1", "Label_Cestujicich", kText },
-    { "HM1", "Label_DN", kText },
-    { "HM1", "Label_PS", kText },
-    { "HM1", "Label_x1", kText },
-    { "HM1", "Label_x2", kText },
-    { "HM1", "Edit1", kEdit },
-    { "HM1", "Edit2", kEdit },
-    { "HM1", "Edit3", kEdit },
-    { "HM1", "Edit4", kEdit },
-    { "HM1", "Edit5", kEdit },
-    { "HM1", "Edit9", kEdit },
-    { "HM1", "Edit8", kEdit },
-    { "HM1", "Edit7", kEdit },
-    { "HM1", "Edit6", kEdit },
-    { "HM1", "Label1", kText },
-    { "HM1", "Label2", kText },
-    { "HM1", "Label3", kText },
-    { "HM1", "Label4", kText },
-    { "HM1", "Label5", kText },
-    { "HM1", "Label6", kText },
-    { "HM1", "Label7", kText },
-    { "HM1", "Label8", kText },
-    { "HM1", "Label9", kText },
-    { "HM1", "Label10", kText },
-    { "HM1", "L01", kText },
-    { "HM1", "L02", kText },
-    { "HM1", "L03", kText },
-    { "HM1", "L04", kText },
-    { "HM1", "L05", kText },
-    { "HM1", "L06", kText },
-    { "HM1", "L07", kText },
-    { "HM1", "L08", kText },
-    { "HM1", "L09", kText },
-    { "HM1", "L10", kText },
-    { "HM1", "L11", kText },
-    { "HM1", "L12", kText },
-    { "HM1", "Btn_Prepocitat", kButton },
-    { "HM1", "Btn_Smazat", kButton },
-    { "HM1", "Btn_Ulozit", kButton },
-    { "HM1", "Btn_Tisk", kButton },
-    { "HM1", "Label_CC", kText },
-    { "HM1", "LCC", kText },
-    { "HM1", "L00", kText },
-    { "HM1", "ExportList", QAccessible::List },
+    {"HM1", "Label_Spotreba", kText},
+    {"HM1", "Label_Cena", kText},
+    {"HM1", "Label_Pocetkm", kText},
+    {"HM1", "Label_Pocetjizd", kText},
+    {"HM1", "Label_Cestujicich", kText},
+    {"HM1", "Label_DN", kText},
+    {"HM1", "Label_PS", kText},
+    {"HM1", "Label_x1", kText},
+    {"HM1", "Label_x2", kText},
+    {"HM1", "Edit1", kEdit},
+    {"HM1", "Edit2", kEdit},
+    {"HM1", "Edit3", kEdit},
+    {"HM1", "Edit4", kEdit},
+    {"HM1", "Edit5", kEdit},
+    {"HM1", "Edit9", kEdit},
+    {"HM1", "Edit8", kEdit},
+    {"HM1", "Edit7", kEdit},
+    {"HM1", "Edit6", kEdit},
+    {"HM1", "Label1", kText},
+    {"HM1", "Label2", kText},
+    {"HM1", "Label3", kText},
+    {"HM1", "Label4", kText},
+    {"HM1", "Label5", kText},
+    {"HM1", "Label6", kText},
+    {"HM1", "Label7", kText},
+    {"HM1", "Label8", kText},
+    {"HM1", "Label9", kText},
+    {"HM1", "Label10", kText},
+    {"HM1", "L01", kText},
+    {"HM1", "L02", kText},
+    {"HM1", "L03", kText},
+    {"HM1", "L04", kText},
+    {"HM1", "L05", kText},
+    {"HM1", "L06", kText},
+    {"HM1", "L07", kText},
+    {"HM1", "L08", kText},
+    {"HM1", "L09", kText},
+    {"HM1", "L10", kText},
+    {"HM1", "L11", kText},
+    {"HM1", "L12", kText},
+    {"HM1", "Btn_Prepocitat", kButton},
+    {"HM1", "Btn_Smazat", kButton},
+    {"HM1", "Btn_Ulozit", kButton},
+    {"HM1", "Btn_Tisk", kButton},
+    {"HM1", "Label_CC", kText},
+    {"HM1", "LCC", kText},
+    {"HM1", "L00", kText},
+    {"HM1", "ExportList", QAccessible::List},
 
-    { "HM2", "Label11", kText },
-    { "HM2", "Label12", kText },
-    { "HM2", "Edit10", kEdit },
-    { "HM2", "Edit11", kEdit },
-    { "HM2", "SpeedButton1", kButton },
-    { "HM2", "SpeedButton2", kButton },
-    { "HM2", "Label13", kText },
-    { "HM2", "Label31", kText },
-    { "HM2", "Label14", kText },
-    { "HM2", "Label15", kText },
-    { "HM2", "Label16", kText },
-    { "HM2", "Edit12", kEdit },
-    { "HM2", "Edit13", kEdit },
-    { "HM2", "Edit14", kEdit },
-    { "HM2", "SpeedButton3", kButton },
-    { "HM2", "SpeedButton4", kButton },
-    { "HM2", "Label17", kText },
-    { "HM2", "Label32", kText },
-    { "HM2", "Label18", kText },
-    { "HM2", "Label19", kText },
-    { "HM2", "Label20", kText },
-    { "HM2", "Label21", kText },
-    { "HM2", "Edit15", kEdit },
-    { "HM2", "Edit16", kEdit },
-    { "HM2", "Label33", kText },
-    { "HM2", "Edit18", kEdit },
-    { "HM2", "Label23", kText },
-    { "HM2", "Label24", kText },
-    { "HM2", "Label25", kText },
-    { "HM2", "Label26", kText },
-    { "HM2", "Label27", kText },
-    { "HM2", "Label28", kText },
-    { "HM2", "Label38", kText },
-    { "HM2", "Label37", kText },
-    { "HM2", "SpeedButton5", kButton },
-    { "HM2", "SpeedButton6", kButton },
-    { "HM2", "Label22", kText },
-    { "HM2", "Edit19", kEdit },
-    { "HM2", "Label34", kText },
-    { "HM2", "Edit17", kEdit },
-    { "HM2", "Label35", kText },
-    { "HM2", "Label36", kText },
-    { "HM2", "SpeedButton7", kButton },
-    { "HM2", "SpeedButton8", kButton },
+    {"HM2", "Label11", kText},
+    {"HM2", "Label12", kText},
+    {"HM2", "Edit10", kEdit},
+    {"HM2", "Edit11", kEdit},
+    {"HM2", "SpeedButton1", kButton},
+    {"HM2", "SpeedButton2", kButton},
+    {"HM2", "Label13", kText},
+    {"HM2", "Label31", kText},
+    {"HM2", "Label14", kText},
+    {"HM2", "Label15", kText},
+    {"HM2", "Label16", kText},
+    {"HM2", "Edit12", kEdit},
+    {"HM2", "Edit13", kEdit},
+    {"HM2", "Edit14", kEdit},
+    {"HM2", "SpeedButton3", kButton},
+    {"HM2", "SpeedButton4", kButton},
+    {"HM2", "Label17", kText},
+    {"HM2", "Label32", kText},
+    {"HM2", "Label18", kText},
+    {"HM2", "Label19", kText},
+    {"HM2", "Label20", kText},
+    {"HM2", "Label21", kText},
+    {"HM2", "Edit15", kEdit},
+    {"HM2", "Edit16", kEdit},
+    {"HM2", "Label33", kText},
+    {"HM2", "Edit18", kEdit},
+    {"HM2", "Label23", kText},
+    {"HM2", "Label24", kText},
+    {"HM2", "Label25", kText},
+    {"HM2", "Label26", kText},
+    {"HM2", "Label27", kText},
+    {"HM2", "Label28", kText},
+    {"HM2", "Label38", kText},
+    {"HM2", "Label37", kText},
+    {"HM2", "SpeedButton5", kButton},
+    {"HM2", "SpeedButton6", kButton},
+    {"HM2", "Label22", kText},
+    {"HM2", "Edit19", kEdit},
+    {"HM2", "Label34", kText},
+    {"HM2", "Edit17", kEdit},
+    {"HM2", "Label35", kText},
+    {"HM2", "Label36", kText},
+    {"HM2", "SpeedButton7", kButton},
+    {"HM2", "SpeedButton8", kButton},
 
-    { "HM3", "Image2", kPicture },
-    { "HM3", "Image3", kPicture },
-    { "HM3", "CheckBox1", QAccessible::CheckBox },
-    { "HM3", "znackytext2", kEdit },
-    { "HM3", "znackytext", kEdit },
-    { "HM3", "kodytext", kEdit },
+    {"HM3", "Image2", kPicture},
+    {"HM3", "Image3", kPicture},
+    {"HM3", "CheckBox1", QAccessible::CheckBox},
+    {"HM3", "znackytext2", kEdit},
+    {"HM3", "znackytext", kEdit},
+    {"HM3", "kodytext", kEdit},
 
-    { "HM5", "ScrollBox2", QAccessible::Client },
-    { "HM5", "Label29", kText },
-    { "HM5", "Label30", kText },
-    { "HM5", "Image1", kPicture },
+    {"HM5", "ScrollBox2", QAccessible::Client},
+    {"HM5", "Label29", kText},
+    {"HM5", "Label30", kText},
+    {"HM5", "Image1", kPicture},
 
-    { "HM4", "Image_Logo", kPicture },
-    { "HM4", "Label_Verze", kText },
-    { "HM4", "Label_Autor", kText },
-    { "HM4", "Label_Vemlo", kText },
-    { "HM4", "Label_Odkaz", kText },
-    { "HM4", "Label_Email", kText },
-    { "HM4", "LabelHeslo", kText },
-    { "HM4", "MemoLicence", kEdit },
-    { "HM4", "EditHeslo", kEdit },
-    { "HM4", "Btn_zsp", kButton },
-    { "HM4", "Label39", kText },
-    { "HM4", "Label40", kText },
-    { "HM4", "Image5", kPicture },
+    {"HM4", "Image_Logo", kPicture},
+    {"HM4", "Label_Verze", kText},
+    {"HM4", "Label_Autor", kText},
+    {"HM4", "Label_Vemlo", kText},
+    {"HM4", "Label_Odkaz", kText},
+    {"HM4", "Label_Email", kText},
+    {"HM4", "LabelHeslo", kText},
+    {"HM4", "MemoLicence", kEdit},
+    {"HM4", "EditHeslo", kEdit},
+    {"HM4", "Btn_zsp", kButton},
+    {"HM4", "Label39", kText},
+    {"HM4", "Label40", kText},
+    {"HM4", "Image5", kPicture},
 };
 
 // What counts as a control when a page is searched for controls without a row.
@@ -200,8 +200,8 @@ QAccessibleInterface *accessibleOf(QObject *object)
 // Every text a client can read of an interface and everything below it.
 void collectTexts(QAccessibleInterface *iface, QStringList &texts)
 {
-    for (QAccessible::Text kind : { QAccessible::Name, QAccessible::Description, QAccessible::Value,
-             QAccessible::Help, QAccessible::Accelerator })
+    for (QAccessible::Text kind : {QAccessible::Name, QAccessible::Description, QAccessible::Value,
+             QAccessible::Help, QAccessible::Accelerator})
         texts << iface->text(kind);
     if (QAccessibleTextInterface *text = iface->textInterface())
         texts << text->text(0, text->characterCount());
@@ -231,7 +231,8 @@ private:
     QStringList m_boxes;
     std::unique_ptr<THlavni> m_window;
 
-    template <typename T = QWidget> T *find(const QString &name) const
+    template <typename T = QWidget>
+    T *find(const QString &name) const
     {
         T *found = m_window->findChild<T *>(name);
         if (!found)
@@ -364,9 +365,9 @@ private slots:
     void rules_data()
     {
         QTest::addColumn<QString>("menu");
-        for (const char *rule : { "Group_Line1", "GroupBox1" })
+        for (const char *rule : {"Group_Line1", "GroupBox1"})
             QTest::newRow(rule) << "HM1";
-        for (const char *rule : { "GroupBox2", "GroupBox4", "GroupBox6" })
+        for (const char *rule : {"GroupBox2", "GroupBox4", "GroupBox6"})
             QTest::newRow(rule) << "HM2";
     }
 
@@ -393,7 +394,7 @@ private slots:
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("value");
 
-        using namespace WorkedExample;
+        using namespace SampleTrip;
         const QString trip = "Btn_Prepocitat";
         QTest::newRow("total price") << "HM1" << kInputs << kExample << trip << 3 << "LCC"
                                      << "Label_CC"
@@ -407,19 +408,18 @@ private slots:
                                       << ""
                                       << "Skrytá celková cena"
                                       << "638,00";
-        QTest::newRow("range") << "HM2" << QStringList { "Edit10", "Edit11" }
-                               << QStringList { "6,2", "45" } << "SpeedButton1" << 1 << "Label13"
+        QTest::newRow("range") << "HM2" << QStringList {"Edit10", "Edit11"}
+                               << QStringList {"6,2", "45"} << "SpeedButton1" << 1 << "Label13"
                                << ""
                                << "Dojezd"
                                << "725,81 km";
-        QTest::newRow("tank") << "HM2" << QStringList { "Edit12", "Edit13", "Edit14" }
-                              << QStringList { "50", "7", "610" } << "SpeedButton3" << 1
-                              << "Label17"
+        QTest::newRow("tank") << "HM2" << QStringList {"Edit12", "Edit13", "Edit14"}
+                              << QStringList {"50", "7", "610"} << "SpeedButton3" << 1 << "Label17"
                               << ""
                               << "Spotřeba"
                               << "7,05 l";
-        const QStringList fillUp { "Edit15", "Edit16", "Edit18" };
-        const QStringList fillUpValues { "12500", "13150", "42,5" };
+        const QStringList fillUp {"Edit15", "Edit16", "Edit18"};
+        const QStringList fillUpValues {"12500", "13150", "42,5"};
         QTest::newRow("fill-up") << "HM2" << fillUp << fillUpValues << "SpeedButton5" << 1
                                  << "Label28"
                                  << "Label27"
@@ -430,8 +430,8 @@ private slots:
                                   << "Label23"
                                   << "Najeto"
                                   << "650 km";
-        QTest::newRow("odometer") << "HM2" << QStringList { "Edit19", "Edit17" }
-                                  << QStringList { "12500", "12731" } << "SpeedButton7" << 1
+        QTest::newRow("odometer") << "HM2" << QStringList {"Edit19", "Edit17"}
+                                  << QStringList {"12500", "12731"} << "SpeedButton7" << 1
                                   << "Label36"
                                   << "Label35"
                                   << "Rozdíl"
@@ -486,9 +486,9 @@ private slots:
         const QString info = "Musíte zadat počet kilometrů!";
         const QString error = "Stav kilometrů je stejný - To nejde!";
         const QString fault = "Floating point division by zero";
-        QTest::newRow("information") << kInfoCaption << info << info;
-        QTest::newRow("error") << kErrorCaption << error << error;
-        QTest::newRow("failure") << kFailureCaption << fault << failureReportText(fault);
+        QTest::newRow("information") << Boxes::kInfoCaption << info << info;
+        QTest::newRow("error") << Boxes::kErrorCaption << error << error;
+        QTest::newRow("failure") << Boxes::kFailureCaption << fault << failureReportText(fault);
     }
 
     // A box is an alert whose name is its caption; its message is its value
@@ -558,7 +558,7 @@ private slots:
         field->setObjectName(QStringLiteral("LCC"));
         QCOMPARE(accessibleOf(field)->text(QAccessible::Name), QStringLiteral("0,00 Kč"));
 
-        const ScreenReader::ResultRow rows[] = { { "LCC", "Label_CC" } };
+        const ScreenReader::ResultRow rows[] = {{"LCC", "Label_CC"}};
         ScreenReader::describe(&page, {}, rows);
         field->setText(QStringLiteral("998,00 Kč"));
         QCOMPARE(accessibleOf(field)->text(QAccessible::Name),

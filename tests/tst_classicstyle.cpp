@@ -1,6 +1,6 @@
 #include "app/thlavni.h"
-#include "pages/classicstyle.h"
 #include "tests/support/widgettestmain.h"
+#include "widgets/classicstyle.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -75,7 +75,7 @@ QList<int> inkProfile(const QImage &image, const QRect &rect, Qt::Orientation li
         }
         if (inked) {
             if (inked != last - first + 1)
-                return { -1 }; // a broken run is no triangle slice
+                return {-1}; // a broken run is no triangle slice
             profile << inked;
         }
     }
@@ -99,7 +99,8 @@ class TstClassicStyle : public QObject
 private:
     std::unique_ptr<THlavni> m_window;
 
-    template <class T = QWidget> T *find(const char *name) const
+    template <class T = QWidget>
+    T *find(const char *name) const
     {
         T *child = m_window->findChild<T *>(QLatin1String(name));
         if (!child)
@@ -123,9 +124,9 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("panel");
-        for (const char *name : { "L00", "L08", "L10" })
+        for (const char *name : {"L00", "L08", "L10"})
             QTest::newRow(name) << name << 1;
-        for (const char *name : { "Label33", "Label31", "Label32", "Label37", "Label38" })
+        for (const char *name : {"Label33", "Label31", "Label32", "Label37", "Label38"})
             QTest::newRow(name) << name << 2;
     }
 
@@ -184,11 +185,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("panel");
         QTest::addColumn<qreal>("dpr");
-        for (qreal dpr : { 1.0, 2.0 }) {
+        for (qreal dpr : {1.0, 2.0}) {
             const QByteArray scale = dpr == 1 ? " at 1x" : " at 2x";
-            for (const char *name : { "Group_Line1", "GroupBox1" })
+            for (const char *name : {"Group_Line1", "GroupBox1"})
                 QTest::newRow((name + scale).constData()) << name << 1 << dpr;
-            for (const char *name : { "GroupBox2", "GroupBox4", "GroupBox6" })
+            for (const char *name : {"GroupBox2", "GroupBox4", "GroupBox6"})
                 QTest::newRow((name + scale).constData()) << name << 2 << dpr;
         }
     }
@@ -263,7 +264,7 @@ private slots:
         QTest::addColumn<Qt::Orientation>("bar");
         QTest::addColumn<bool>("atStart");
         QTest::addColumn<qreal>("dpr");
-        for (qreal dpr : { 1.0, 2.0 }) {
+        for (qreal dpr : {1.0, 2.0}) {
             const QByteArray scale = dpr == 1 ? " at 1x" : " at 2x";
             QTest::newRow(("up" + scale).constData()) << Qt::Vertical << true << dpr;
             QTest::newRow(("down" + scale).constData()) << Qt::Vertical << false << dpr;
@@ -353,8 +354,8 @@ private slots:
         // The tick keeps off the well's edge.
         for (int i = 0; i < well.width(); ++i)
             for (const QPoint p :
-                { QPoint(well.left() + i, well.top()), QPoint(well.left() + i, well.bottom()),
-                    QPoint(well.left(), well.top() + i), QPoint(well.right(), well.top() + i) })
+                {QPoint(well.left() + i, well.top()), QPoint(well.left() + i, well.bottom()),
+                    QPoint(well.left(), well.top() + i), QPoint(well.right(), well.top() + i)})
                 QVERIFY(!isInk(at(plain, p.x(), p.y())));
     }
 
@@ -365,7 +366,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("panel");
         QTest::addColumn<bool>("raised");
-        for (const char *name : { "Btn_Smazat", "Btn_Ulozit", "Btn_Tisk" })
+        for (const char *name : {"Btn_Smazat", "Btn_Ulozit", "Btn_Tisk"})
             QTest::newRow(name) << name << 1 << false;
         for (int i = 1; i <= 8; ++i) {
             const QByteArray name = "SpeedButton" + QByteArray::number(i);

@@ -1,11 +1,12 @@
 #include "app/application.h"
 #include "app/boxes.h"
-#include "app/furtherpanel.h"
 #include "app/hintline.h"
-#include "app/keyfilter.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
+#include "panels/furtherpanel.h"
+#include "tests/support/controls.h"
 #include "tests/support/widgettestmain.h"
+#include "widgets/keyfilter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,20 +28,12 @@ private:
     QStringList m_boxes;
     int m_beeps = 0;
 
-    template<class T = QWidget>
+    template <class T = QWidget>
     T *find(const QString &name) const
     {
-        T *child = m_window->findChild<T *>(name);
-        if (!child)
-            qFatal("no control %s", qPrintable(name));
-        return child;
+        return controlOf<T>(m_window.get(), name);
     }
-    QString text(const QString &name) const
-    {
-        if (auto *label = m_window->findChild<QLabel *>(name))
-            return label->text();
-        return find<QLineEdit>(name)->text();
-    }
+    QString text(const QString &name) const { return fieldTextOf(m_window.get(), name); }
     // Empties a field the way a user would, then types into it.
     void type(const QString &field, const QString &keys)
     {
@@ -94,7 +87,7 @@ private slots:
 
         const QString compute = " Vypočítat", clear = " Smazat";
         auto row = [](const char *name, const char *parent, int x, int y, int w, int h,
-                      const QString &text, bool bold, const QString &hint = QString()) {
+                       const QString &text, bool bold, const QString &hint = QString()) {
             QTest::newRow(name) << QString(parent) << QRect(x, y, w, h) << text << bold << hint;
         };
         row("Group_Dojezd", "Group_Dalsi", 8, 16, 209, 113, " Dojezd podle litrů paliva ", false);
@@ -204,7 +197,8 @@ private slots:
         QCOMPARE(HintLine::hintOf(HintLine::hintTarget(note)), note->statusTip());
 
         const QColor navy(0x00, 0x00, 0x80), green(0x00, 0x80, 0x00);
-        for (const char *name : {"Label13", "Label17", "Label24", "Label26", "Label28", "Label36"}) {
+        for (const char *name :
+            {"Label13", "Label17", "Label24", "Label26", "Label28", "Label36"}) {
             QWidget *label = find(name);
             label->ensurePolished();
             QCOMPARE(label->palette().color(QPalette::Active, label->foregroundRole()), navy);
@@ -213,7 +207,8 @@ private slots:
             auto *edit = find<QLineEdit>(QStringLiteral("Edit%1").arg(i));
             edit->ensurePolished();
             QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Text), green);
-            QCOMPARE(edit->palette().color(QPalette::Base), edit->palette().color(QPalette::Window));
+            QCOMPARE(
+                edit->palette().color(QPalette::Base), edit->palette().color(QPalette::Window));
             QVERIFY(edit->hasFrame());
         }
         for (int i = 1; i <= 8; ++i) {
@@ -231,13 +226,14 @@ private slots:
         QApplication::setActiveWindow(m_window.get());
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         find("Edit10")->setFocus();
-        QStringList order{QApplication::focusWidget()->objectName()};
+        QStringList order {QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 9; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(order, (QStringList{"Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15",
-                                     "Edit16", "Edit18", "Edit19", "Edit17"}));
+        QCOMPARE(order,
+            (QStringList {"Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15", "Edit16",
+                "Edit18", "Edit19", "Edit17"}));
     }
 
     void actionOfTheFillUpStep()
@@ -285,7 +281,7 @@ private slots:
 
         type("Edit11", "0");
         click("SpeedButton1");
-        QCOMPARE(m_boxes, QStringList{"I:Musíte zadat počet litrů paliva!"});
+        QCOMPARE(m_boxes, QStringList {"I:Musíte zadat počet litrů paliva!"});
         QCOMPARE(text("Label13"), QStringLiteral("99990000,00 km"));
     }
 
@@ -298,7 +294,7 @@ private slots:
         QCOMPARE(text("Label17"), QStringLiteral("8,20 l"));
         type("Edit14", "00");
         click("SpeedButton3");
-        QCOMPARE(m_boxes, QStringList{"F:Floating point division by zero."});
+        QCOMPARE(m_boxes, QStringList {"F:Floating point division by zero."});
         QCOMPARE(text("Label17"), QStringLiteral("8,20 l"));
     }
 
@@ -306,8 +302,9 @@ private slots:
     {
         QSignalSpy steps(find<QAction>("Spotreba1"), &QAction::triggered);
         click("SpeedButton5");
-        QCOMPARE(m_boxes, (QStringList{"E:Stav kilometrů je stejný - To nejde!",
-                                       "F:Invalid floating point operation."}));
+        QCOMPARE(m_boxes,
+            (QStringList {
+                "E:Stav kilometrů je stejný - To nejde!", "F:Invalid floating point operation."}));
         QCOMPARE(steps.count(), 1);
         QCOMPARE(text("Label24"), QStringLiteral("0 km"));
         QCOMPARE(text("Label26"), QStringLiteral("0 l"));
@@ -318,7 +315,7 @@ private slots:
         type("Edit16", "1250,0");
         type("Edit18", "40");
         click("SpeedButton5");
-        QCOMPARE(m_boxes, QStringList{"F:Floating point division by zero."});
+        QCOMPARE(m_boxes, QStringList {"F:Floating point division by zero."});
         QCOMPARE(text("Label37"), QStringLiteral("40"));
         QCOMPARE(text("Label38"), QStringLiteral("0"));
 
@@ -361,7 +358,7 @@ private slots:
         type("Edit19", "-0");
         QCOMPARE(m_beeps, 4);
         click("SpeedButton7");
-        QCOMPARE(m_boxes, QStringList{"I:Musíte zadat stav tachometru před jízdou!"});
+        QCOMPARE(m_boxes, QStringList {"I:Musíte zadat stav tachometru před jízdou!"});
         QCOMPARE(text("Label36"), QStringLiteral("231"));
     }
 
@@ -370,14 +367,16 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("startTexts");
         QTest::newRow("range") << "SpeedButton2"
-            << QStringList{"Edit10=0", "Edit11=0", "Label31=0", "Label13=0,00 km"};
+                               << QStringList {
+                                      "Edit10=0", "Edit11=0", "Label31=0", "Label13=0,00 km"};
         QTest::newRow("tank") << "SpeedButton4"
-            << QStringList{"Edit12=0", "Edit13=0", "Edit14=0", "Label17=0,00 l", "Label32=0"};
+                              << QStringList {"Edit12=0", "Edit13=0", "Edit14=0", "Label17=0,00 l",
+                                     "Label32=0"};
         QTest::newRow("fillup") << "SpeedButton6"
-            << QStringList{"Edit15=0", "Edit16=0", "Edit18=0", "Label24=0 km", "Label26=0 l",
-                           "Label28=0,00 l", "Label37=0", "Label38=0"};
+                                << QStringList {"Edit15=0", "Edit16=0", "Edit18=0", "Label24=0 km",
+                                       "Label26=0 l", "Label28=0,00 l", "Label37=0", "Label38=0"};
         QTest::newRow("odometer") << "SpeedButton8"
-            << QStringList{"Edit19=0", "Edit17=0", "Label36=0"};
+                                  << QStringList {"Edit19=0", "Edit17=0", "Label36=0"};
     }
 
     void clearButtons()

@@ -1,9 +1,10 @@
 #include "app/application.h"
 #include "app/hintline.h"
 #include "app/thlavni.h"
-#include "pages/infopage.h"
+#include "panels/infopage.h"
 #include "tests/support/widgettestmain.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QBitmap>
@@ -15,7 +16,6 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTest>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -75,15 +75,15 @@ private:
     {
         const auto *group = page.findChild<QGroupBox *>("narodniznacky");
         auto *box = page.findChild<QCheckBox *>("CheckBox1");
-        // One pixel lower than on the original desktop, where the box was a pixel
-        // smaller: Fusion draws it 14 pixels high, centred in the 17.
+        // The box stands one pixel above the group box's top edge so that its
+        // indicator, centred in the 17 pixels, lines up with the caption.
         QCOMPARE(box->geometry(), QRect(194, -1, 14, 17));
 
         QStyleOptionButton button;
         button.initFrom(box);
-        const QRect indicator =
-            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &button, box)
-                .translated(box->pos());
+        const QRect indicator = box->style()
+                                    ->subElementRect(QStyle::SE_CheckBoxIndicator, &button, box)
+                                    .translated(box->pos());
         QVERIFY(group->rect().contains(indicator));
 
         QStyleOptionGroupBox frame;
@@ -91,8 +91,8 @@ private:
         frame.text = group->title();
         frame.textAlignment = group->alignment();
         frame.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const QRect caption = group->style()->subControlRect(QStyle::CC_GroupBox, &frame,
-                                                             QStyle::SC_GroupBoxLabel, group);
+        const QRect caption = group->style()->subControlRect(
+            QStyle::CC_GroupBox, &frame, QStyle::SC_GroupBoxLabel, group);
         QVERIFY(caption.right() < indicator.left());
         QVERIFY(indicator.top() < caption.bottom() && caption.top() < indicator.bottom());
     }
@@ -104,10 +104,12 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
-        QTest::newRow("by code") << "znackytext2" << 163 << "(A)\tRakousko " << "(ZW)\tZimbabwe ";
-        QTest::newRow("by country")
-            << "znackytext" << 163 << "Afghanistán (AFG) " << "Západní Samoa (WS) ";
-        QTest::newRow("regions") << "kodytext" << 14 << "(A) Hlavní město Praha" << "(Z) Zlínský";
+        QTest::newRow("by code") << "znackytext2" << 163 << "(A)\tRakousko "
+                                 << "(ZW)\tZimbabwe ";
+        QTest::newRow("by country") << "znackytext" << 163 << "Afghanistán (AFG) "
+                                    << "Západní Samoa (WS) ";
+        QTest::newRow("regions") << "kodytext" << 14 << "(A) Hlavní město Praha"
+                                 << "(Z) Zlínský";
     }
 
     void lists()
@@ -162,13 +164,13 @@ private slots:
         for (const QString &line : linesOf(page.findChild<QPlainTextEdit *>("znackytext")))
             if (!line.endsWith(QLatin1Char(' ')))
                 withoutBlank << line;
-        QCOMPARE(withoutBlank, (QStringList{"Dominika (WD)", "Irák (IRQ)", "Vatikán (V)"}));
+        QCOMPARE(withoutBlank, (QStringList {"Dominika (WD)", "Irák (IRQ)", "Vatikán (V)"}));
 
         for (const QString &line : linesOf(page.findChild<QPlainTextEdit *>("znackytext2"))) {
             QVERIFY2(line.endsWith(QLatin1Char(' ')) && !line.endsWith(QLatin1String("  ")),
-                     qPrintable(line));
+                qPrintable(line));
             QVERIFY2(line.count(QLatin1Char('\t')) == 1 && line.startsWith(QLatin1Char('(')),
-                     qPrintable(line));
+                qPrintable(line));
         }
         for (const QString &line : linesOf(page.findChild<QPlainTextEdit *>("kodytext")))
             QVERIFY2(!line.endsWith(QLatin1Char(' ')), qPrintable(line));
@@ -194,7 +196,7 @@ private slots:
     {
         InfoPage page;
         QCOMPARE(page.objectName(), QStringLiteral("Group_Info"));
-        const QList<std::tuple<QString, QRect, QString>> controls{
+        const QList<std::tuple<QString, QRect, QString>> controls {
             {"Image2", QRect(432, 40, 47, 30), " Národní značka"},
             {"Image3", QRect(400, 104, 113, 29), " Registrační značka"},
             {"narodniznacky", QRect(8, 16, 217, 257), ""},
@@ -211,16 +213,16 @@ private slots:
             QVERIFY(w->toolTip().isEmpty());
         }
         QCOMPARE(page.findChild<QGroupBox *>("narodniznacky")->title(),
-                 QStringLiteral(" Národní značky - podle země:   "));
-        QCOMPARE(page.findChild<QGroupBox *>("kodykraju")->title(),
-                 QStringLiteral(" Kódy krajů v ČR "));
+            QStringLiteral(" Národní značky - podle země:   "));
+        QCOMPARE(
+            page.findChild<QGroupBox *>("kodykraju")->title(), QStringLiteral(" Kódy krajů v ČR "));
 
         // Later siblings lie on top: the by-country list covers the by-code list.
         QStringList order;
         for (QObject *child : page.findChild<QGroupBox *>("narodniznacky")->children())
             if (child->isWidgetType())
                 order << child->objectName();
-        QCOMPARE(order, (QStringList{"CheckBox1", "znackytext2", "znackytext"}));
+        QCOMPARE(order, (QStringList {"CheckBox1", "znackytext2", "znackytext"}));
 
         for (const char *name : {"znackytext2", "znackytext", "kodytext"}) {
             const auto *memo = page.findChild<QPlainTextEdit *>(name);
@@ -230,11 +232,10 @@ private slots:
             QCOMPARE(memo->font().pixelSize(), 11);
             QCOMPARE(memo->palette().color(QPalette::Text), QColor(0x00, 0x00, 0x80));
             QCOMPARE(memo->palette().color(QPalette::Base),
-                     page.palette().color(QPalette::Window)); // opaque: it covers
+                page.palette().color(QPalette::Window)); // opaque: it covers
             QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-            QCOMPARE(memo->verticalScrollBarPolicy(), QByteArray(name) == "kodytext"
-                                                          ? Qt::ScrollBarAlwaysOff
-                                                          : Qt::ScrollBarAlwaysOn);
+            QCOMPARE(memo->verticalScrollBarPolicy(),
+                QByteArray(name) == "kodytext" ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
         }
         checkBoxOnTheTitleLine(page);
         if (QTest::currentTestFailed())
@@ -242,7 +243,7 @@ private slots:
         QVERIFY(!page.findChild<QCheckBox *>("CheckBox1")->isChecked());
         QVERIFY(page.findChild<QCheckBox *>("CheckBox1")->text().isEmpty());
         QCOMPARE(page.findChild<QCheckBox *>("CheckBox1")->statusTip(),
-                 QStringLiteral(" Přepínač zobrazení národních značek"));
+            QStringLiteral(" Přepínač zobrazení národních značek"));
         QVERIFY(page.findChild<QWidget *>("znackytext")->isHidden());
     }
 
@@ -263,7 +264,7 @@ private slots:
         QVERIFY(plate->pixmap().mask().isNull());
 
         QCOMPARE(HintLine::hintOf(HintLine::hintTarget(const_cast<QLabel *>(sticker))),
-                 QStringLiteral(" Národní značka"));
+            QStringLiteral(" Národní značka"));
     }
 
     // The country names of the by-code list form one column, even after the
@@ -308,7 +309,7 @@ private slots:
         QVERIFY(shown.byCountry->isVisible());
         QVERIFY(!shown.byCode->isHidden());
         QCOMPARE(QApplication::widgetAt(shown.byCode->mapToGlobal(QPoint(50, 50)))->parentWidget(),
-                 shown.byCountry);
+            shown.byCountry);
 
         toggle();
         QVERIFY(!shown.box->isChecked());
@@ -358,12 +359,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         shown.box->click();
         shown.byCountry->setFocus();
-        QStringList chain{QApplication::focusWidget()->objectName()};
+        QStringList chain {QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 3; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             chain << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(chain, (QStringList{"znackytext", "znackytext2", "CheckBox1", "kodytext"}));
+        QCOMPARE(chain, (QStringList {"znackytext", "znackytext2", "CheckBox1", "kodytext"}));
     }
 
     void selectableButNotEditable()

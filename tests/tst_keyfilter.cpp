@@ -1,12 +1,12 @@
 #include "app/application.h"
 #include "app/boxes.h"
-#include "app/keyfilter.h"
-#include "app/numericfields.h"
-#include "app/singlelinevalidator.h"
 #include "app/thlavni.h"
 #include "numbers/allowedsets.h"
 #include "numbers/decimalseparator.h"
+#include "panels/numericfields.h"
 #include "tests/support/widgettestmain.h"
+#include "widgets/keyfilter.h"
+#include "widgets/singlelinevalidator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,24 +17,29 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTestEventList>
 
 #include <memory>
+#include <utility>
 
-// Numeric fields of both panels in a small window, guarded as the program
-// guards them: the trip field Edit1 with a default button, the others without.
+// Numeric fields of both panels in a small window, with the lengths their
+// panels' layouts give them, guarded as the program guards them: the trip
+// field Edit1 with a default button, the others without.
 class Fields : public QWidget
 {
 public:
     Fields()
     {
-        for (const char *name : {"Edit1", "Edit5", "Edit10", "Edit15", "Edit19"}) {
+        const std::pair<const char *, int> fields[]
+            = {{"Edit1", 4}, {"Edit5", 2}, {"Edit10", 4}, {"Edit15", 6}, {"Edit19", 6}};
+        for (const auto &[name, maxLength] : fields) {
             auto *edit = new QLineEdit(this);
             edit->setObjectName(QString::fromLatin1(name));
+            edit->setMaxLength(maxLength);
             edit->move(0, 30 * int(children().size()));
         }
         button = new QPushButton(QStringLiteral("&Přepočítat"), this);
@@ -68,8 +73,8 @@ private:
         QApplication::setActiveWindow(m_window.get());
         if (!QTest::qWaitForWindowActive(m_window.get()))
             qFatal("the window did not become active");
-        QTest::keyClick(m_window->windowHandle(), page == 'N' ? Qt::Key_N : Qt::Key_D,
-                        Qt::AltModifier);
+        QTest::keyClick(
+            m_window->windowHandle(), page == 'N' ? Qt::Key_N : Qt::Key_D, Qt::AltModifier);
         auto *edit = m_window->findChild<QLineEdit *>(field);
         edit->setText(start);
         edit->setFocus(Qt::MouseFocusReason);
@@ -97,8 +102,8 @@ private:
         return edit;
     }
 
-    static void click(QLineEdit *edit, Qt::Key key, const QString &text,
-                      Qt::KeyboardModifiers modifiers)
+    static void click(
+        QLineEdit *edit, Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers)
     {
         QTest::sendKeyEvent(QTest::Click, edit, key, text, modifiers);
     }
@@ -168,13 +173,17 @@ private slots:
         const NumericField *field = numericField(name);
         QVERIFY(field);
         QCOMPARE(field->allowedSet, allowed);
-        QCOMPARE(field->maxLength, maxLength);
-        QCOMPARE(field->startText, start);
 
-        QLineEdit edit;
-        edit.setObjectName(name);
-        QVERIFY(installKeyFilter(&edit));
-        QCOMPARE(edit.maxLength(), maxLength);
+        // Length and start text come with the field from its panel's layout.
+        THlavni window;
+        const auto *edit = window.findChild<QLineEdit *>(name);
+        QVERIFY(edit);
+        QCOMPARE(edit->maxLength(), maxLength);
+        QCOMPARE(edit->text(), start);
+
+        QLineEdit bare;
+        bare.setObjectName(name);
+        QVERIFY(installKeyFilter(&bare));
     }
 
     void tableHoldsEachFieldOnce()
@@ -213,48 +222,62 @@ private slots:
             return keys;
         };
         const auto then = [](QTestEventList keys, Qt::Key key,
-                             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+                              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             keys.addKeyClick(key, modifiers);
             return keys;
         };
 
-        QTest::newRow("comma field takes 6,2") << "Edit10" << "" << clicks("6,2") << "6,2" << 0;
-        QTest::newRow("period beeps") << "Edit10" << "" << clicks("6.2") << "62" << 1;
-        QTest::newRow("digits-only field refuses the comma")
-            << "Edit19" << "" << clicks("1,5") << "15" << 1;
-        QTest::newRow("fill-up reading takes the comma")
-            << "Edit15" << "" << clicks("1,5") << "1,5" << 0;
-        QTest::newRow("minus, letters, blank, exponent")
-            << "Edit10" << "" << clicks("-a E5") << "5" << 4;
-        QTest::newRow("the text is never looked at")
-            << "Edit10" << "" << clicks(",,00") << ",,00" << 0;
-        QTest::newRow("length is the field's business")
-            << "Edit1" << "" << clicks("1,2,3") << "1,2," << 0;
-        QTest::newRow("Edit5 takes two characters") << "Edit5" << "" << clicks("123") << "12" << 0;
-        QTest::newRow("after the start text") << "Edit10" << "0" << clicks("6") << "06" << 0;
+        QTest::newRow("comma field takes 6,2") << "Edit10"
+                                               << "" << clicks("6,2") << "6,2" << 0;
+        QTest::newRow("period beeps") << "Edit10"
+                                      << "" << clicks("6.2") << "62" << 1;
+        QTest::newRow("digits-only field refuses the comma") << "Edit19"
+                                                             << "" << clicks("1,5") << "15" << 1;
+        QTest::newRow("fill-up reading takes the comma") << "Edit15"
+                                                         << "" << clicks("1,5") << "1,5" << 0;
+        QTest::newRow("minus, letters, blank, exponent") << "Edit10"
+                                                         << "" << clicks("-a E5") << "5" << 4;
+        QTest::newRow("the text is never looked at") << "Edit10"
+                                                     << "" << clicks(",,00") << ",,00" << 0;
+        QTest::newRow("length is the field's business") << "Edit1"
+                                                        << "" << clicks("1,2,3") << "1,2," << 0;
+        QTest::newRow("Edit5 takes two characters") << "Edit5"
+                                                    << "" << clicks("123") << "12" << 0;
+        QTest::newRow("after the start text") << "Edit10"
+                                              << "0" << clicks("6") << "06" << 0;
         QTest::newRow("backspace in a digits-only field")
-            << "Edit19" << "123" << then({}, Qt::Key_Backspace) << "12" << 0;
+            << "Edit19"
+            << "123" << then({}, Qt::Key_Backspace) << "12" << 0;
         QTest::newRow("backspace after a refused key")
-            << "Edit10" << "" << then(clicks("6.2"), Qt::Key_Backspace) << "6" << 1;
+            << "Edit10"
+            << "" << then(clicks("6.2"), Qt::Key_Backspace) << "6" << 1;
         QTest::newRow("Home and Delete edit")
-            << "Edit10" << "123" << then(then({}, Qt::Key_Home), Qt::Key_Delete) << "23" << 0;
+            << "Edit10"
+            << "123" << then(then({}, Qt::Key_Home), Qt::Key_Delete) << "23" << 0;
         QTest::newRow("arrows move the caret")
-            << "Edit10" << "13" << then(then(clicks(""), Qt::Key_Left), Qt::Key_2) << "123" << 0;
-        QTest::newRow("function key") << "Edit10" << "1" << then({}, Qt::Key_F5) << "1" << 0;
-        QTest::newRow("Escape beeps") << "Edit10" << "12" << then({}, Qt::Key_Escape) << "12" << 1;
+            << "Edit10"
+            << "13" << then(then(clicks(""), Qt::Key_Left), Qt::Key_2) << "123" << 0;
+        QTest::newRow("function key") << "Edit10"
+                                      << "1" << then({}, Qt::Key_F5) << "1" << 0;
+        QTest::newRow("Escape beeps") << "Edit10"
+                                      << "12" << then({}, Qt::Key_Escape) << "12" << 1;
         QTest::newRow("Enter beeps without a default button")
-            << "Edit10" << "12" << then({}, Qt::Key_Return) << "12" << 1;
+            << "Edit10"
+            << "12" << then({}, Qt::Key_Return) << "12" << 1;
         QTest::newRow("keypad Enter too")
-            << "Edit19" << "12" << then({}, Qt::Key_Enter, Qt::KeypadModifier) << "12" << 1;
-        QTest::newRow("keypad digits")
-            << "Edit10" << "" << then({}, Qt::Key_7, Qt::KeypadModifier) << "7" << 0;
+            << "Edit19"
+            << "12" << then({}, Qt::Key_Enter, Qt::KeypadModifier) << "12" << 1;
+        QTest::newRow("keypad digits") << "Edit10"
+                                       << "" << then({}, Qt::Key_7, Qt::KeypadModifier) << "7" << 0;
         QTest::newRow("Ctrl+Z does not undo")
-            << "Edit10" << "" << then(clicks("12"), Qt::Key_Z, Qt::ControlModifier) << "12" << 1;
+            << "Edit10"
+            << "" << then(clicks("12"), Qt::Key_Z, Qt::ControlModifier) << "12" << 1;
         QTest::newRow("Ctrl+A selects nothing")
-            << "Edit10" << "12" << then(then({}, Qt::Key_A, Qt::ControlModifier), Qt::Key_3)
-            << "123" << 1;
+            << "Edit10"
+            << "12" << then(then({}, Qt::Key_A, Qt::ControlModifier), Qt::Key_3) << "123" << 1;
         QTest::newRow("Ctrl+Backspace beeps")
-            << "Edit10" << "12" << then({}, Qt::Key_Backspace, Qt::ControlModifier) << "12" << 1;
+            << "Edit10"
+            << "12" << then({}, Qt::Key_Backspace, Qt::ControlModifier) << "12" << 1;
     }
 
     void typing()
@@ -276,8 +299,8 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("text");
-        for (const auto &[key, letter] : {std::pair{Qt::Key_C, 'c'}, {Qt::Key_V, 'v'},
-                                          {Qt::Key_X, 'x'}, {Qt::Key_Z, 'z'}}) {
+        for (const auto &[key, letter] :
+            {std::pair {Qt::Key_C, 'c'}, {Qt::Key_V, 'v'}, {Qt::Key_X, 'x'}, {Qt::Key_Z, 'z'}}) {
             const QChar control(char16_t(letter - 'a' + 1));
             QTest::addRow("Ctrl+%c as a control code", letter - 32) << int(key) << QString(control);
             QTest::addRow("Ctrl+%c as a letter", letter - 32) << int(key) << QString(QChar(letter));
@@ -339,12 +362,12 @@ private slots:
         QTest::addColumn<int>("clicks");
         QTest::addColumn<int>("beeps");
         QTest::newRow("Return") << int(Qt::Key_Return) << 0 << true << 1 << 0;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << 1
-                                      << 0;
-        QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true
-                                      << 0 << 1;
-        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true
-                                     << 0 << 1;
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << 1 << 0;
+        QTest::newRow("Shift+Return")
+            << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true << 0 << 1;
+        QTest::newRow("Ctrl+Return")
+            << int(Qt::Key_Return) << int(Qt::ControlModifier) << true << 0 << 1;
         QTest::newRow("button hidden") << int(Qt::Key_Return) << 0 << false << 0 << 1;
     }
 
@@ -385,48 +408,51 @@ private slots:
         const int alt = Qt::AltModifier;
         const QString trip = "Group_Naklady", further = "Group_Dalsi";
         const QStringList none;
-        QTest::newRow("Alt+K") << 'D' << "Edit10" << int(Qt::Key_K) << alt << "k" << "0" << 1
-                               << none << further;
-        QTest::newRow("Alt+1") << 'D' << "Edit10" << int(Qt::Key_1) << alt << "1" << "0" << 1
-                               << none << further;
+        QTest::newRow("Alt+K") << 'D' << "Edit10" << int(Qt::Key_K) << alt << "k"
+                               << "0" << 1 << none << further;
+        QTest::newRow("Alt+1") << 'D' << "Edit10" << int(Qt::Key_1) << alt << "1"
+                               << "0" << 1 << none << further;
         QTest::newRow("Alt+P on the further page")
-            << 'D' << "Edit15" << int(Qt::Key_P) << alt << "p" << "0" << 1 << none << further;
-        QTest::newRow("Super+Q") << 'N' << "Edit2" << int(Qt::Key_Q) << int(Qt::MetaModifier)
-                                 << "q" << "0" << 1 << none << trip;
+            << 'D' << "Edit15" << int(Qt::Key_P) << alt << "p"
+            << "0" << 1 << none << further;
+        QTest::newRow("Super+Q") << 'N' << "Edit2" << int(Qt::Key_Q) << int(Qt::MetaModifier) << "q"
+                                 << "0" << 1 << none << trip;
         QTest::newRow("Alt+Shift+W")
             << 'N' << "Edit1" << int(Qt::Key_W) << int(Qt::AltModifier | Qt::ShiftModifier) << "W"
             << "0" << 1 << none << trip;
         QTest::newRow("Alt+Left types nothing and is silent")
-            << 'D' << "Edit10" << int(Qt::Key_Left) << alt << "" << "0" << 0 << none << further;
+            << 'D' << "Edit10" << int(Qt::Key_Left) << alt << ""
+            << "0" << 0 << none << further;
         QTest::newRow("Alt+P on the trip page presses")
-            << 'N' << "Edit1" << int(Qt::Key_P) << alt << "p" << "0" << 0
-            << QStringList{"I:Musíte zadat spotřebu paliva (kolik litrů na 100km)!"} << trip;
-        QTest::newRow("Alt+D runs the menu item")
-            << 'N' << "Edit1" << int(Qt::Key_D) << alt << "d" << "0" << 0 << none << further;
-        QTest::newRow("Alt+O runs the menu item")
-            << 'D' << "Edit10" << int(Qt::Key_O) << alt << "o" << "0" << 0 << none
-            << "Group_Prog";
+            << 'N' << "Edit1" << int(Qt::Key_P) << alt << "p"
+            << "0" << 0 << QStringList {"I:Musíte zadat spotřebu paliva (kolik litrů na 100km)!"}
+            << trip;
+        QTest::newRow("Alt+D runs the menu item") << 'N' << "Edit1" << int(Qt::Key_D) << alt << "d"
+                                                  << "0" << 0 << none << further;
+        QTest::newRow("Alt+O runs the menu item") << 'D' << "Edit10" << int(Qt::Key_O) << alt << "o"
+                                                  << "0" << 0 << none << "Group_Prog";
         QTest::newRow("Shift and the top row digit")
-            << 'D' << "Edit10" << int(Qt::Key_2) << int(Qt::ShiftModifier) << "2" << "02" << 0
-            << none << further;
-        QTest::newRow("keypad digit") << 'N' << "Edit9" << int(Qt::Key_7)
-                                      << int(Qt::KeypadModifier) << "7" << "17" << 0 << none
-                                      << trip;
+            << 'D' << "Edit10" << int(Qt::Key_2) << int(Qt::ShiftModifier) << "2"
+            << "02" << 0 << none << further;
+        QTest::newRow("keypad digit")
+            << 'N' << "Edit9" << int(Qt::Key_7) << int(Qt::KeypadModifier) << "7"
+            << "17" << 0 << none << trip;
         QTest::newRow("keypad decimal key")
-            << 'D' << "Edit10" << int(Qt::Key_Comma) << int(Qt::KeypadModifier) << "," << "0,"
-            << 0 << none << further;
+            << 'D' << "Edit10" << int(Qt::Key_Comma) << int(Qt::KeypadModifier) << ","
+            << "0," << 0 << none << further;
         QTest::newRow("AltGr types its character")
             << 'D' << "Edit10" << int(Qt::Key_Comma) << int(Qt::GroupSwitchModifier) << ","
             << "0," << 0 << none << further;
         QTest::newRow("AltGr character outside the set")
-            << 'D' << "Edit10" << int(Qt::Key_Q) << int(Qt::GroupSwitchModifier) << "\\" << "0"
-            << 1 << none << further;
+            << 'D' << "Edit10" << int(Qt::Key_Q) << int(Qt::GroupSwitchModifier) << "\\"
+            << "0" << 1 << none << further;
         QTest::newRow("AltGr reported as Ctrl+Alt")
             << 'N' << "Edit1" << int(Qt::Key_Comma) << int(Qt::ControlModifier | Qt::AltModifier)
-            << "," << "0," << 0 << none << trip;
+            << ","
+            << "0," << 0 << none << trip;
         QTest::newRow("AltGr as Ctrl+Alt outside the set")
-            << 'N' << "Edit1" << int(Qt::Key_E) << int(Qt::ControlModifier | Qt::AltModifier)
-            << "€" << "0" << 1 << none << trip;
+            << 'N' << "Edit1" << int(Qt::Key_E) << int(Qt::ControlModifier | Qt::AltModifier) << "€"
+            << "0" << 1 << none << trip;
     }
 
     void chordsInTheWindow()
@@ -443,11 +469,11 @@ private slots:
         const QString start = field == "Edit9" ? "1" : "0";
         QLineEdit *edit = inWindow(page, field, start);
         QTest::sendKeyEvent(QTest::Click, m_window->windowHandle(), Qt::Key(key), text,
-                            Qt::KeyboardModifiers(modifiers));
+            Qt::KeyboardModifiers(modifiers));
         QCOMPARE(edit->text(), expected);
         QCOMPARE(m_beeps, beeps);
         QCOMPARE(m_boxes, boxes);
-        QCOMPARE(shownPages(), QStringList{pageAfter});
+        QCOMPARE(shownPages(), QStringList {pageAfter});
         // The next press finds a number where the chord typed nothing.
         if (!boxes.isEmpty())
             QCOMPARE(QApplication::focusWidget(), edit);
@@ -469,16 +495,17 @@ private slots:
         QTest::newRow("before the old text") << "1\n2" << 0 << "10";
         QTest::newRow("over a selection") << "7\n8" << -1 << "7";
         QTest::newRow("tab dropped") << "1\t2" << 1 << "012";
-        QTest::newRow("escape dropped") << QString("1\x1b" "2") << 1 << "012";
+        QTest::newRow("escape dropped") << QString("1\x1b"
+                                                   "2")
+                                        << 1 << "012";
         QTest::newRow("delete and C1 controls dropped")
             << QString("\x7f") + QChar(0x9b) + "9" << 1 << "09";
         // The field cuts a paste at its length before it is cleaned.
-        QTest::newRow("controls count towards the length")
-            << QString("1\x01\x02" "2") << 1 << "01";
-        QTest::newRow("control before the break")
-            << QString("1\x02\n3") << 1 << "01";
-        QTest::newRow("vertical tab and form feed break")
-            << QString("4\v5") << 1 << "04";
+        QTest::newRow("controls count towards the length") << QString("1\x01\x02"
+                                                                      "2")
+                                                           << 1 << "01";
+        QTest::newRow("control before the break") << QString("1\x02\n3") << 1 << "01";
+        QTest::newRow("vertical tab and form feed break") << QString("4\v5") << 1 << "04";
         QTest::newRow("next line") << QString("5") + QChar(0x85) + "6" << 1 << "05";
         QTest::newRow("line separator") << QString("3") + QChar(0x2028) + "4" << 1 << "03";
         QTest::newRow("paragraph separator") << QString("3") + QChar(0x2029) + "4" << 1 << "03";
@@ -532,11 +559,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("plain") << "6,2" << "6,2";
-        QTest::newRow("first break ends it") << "6,2\r\n7\n8" << "6,2";
-        QTest::newRow("controls dropped before it") << QString("\t6") + QChar(0) + ",2\n" << "6,2";
-        QTest::newRow("format characters stay") << QString("6") + QChar(0x200B) << QString("6") + QChar(0x200B);
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("plain") << "6,2"
+                               << "6,2";
+        QTest::newRow("first break ends it") << "6,2\r\n7\n8"
+                                             << "6,2";
+        QTest::newRow("controls dropped before it") << QString("\t6") + QChar(0) + ",2\n"
+                                                    << "6,2";
+        QTest::newRow("format characters stay")
+            << QString("6") + QChar(0x200B) << QString("6") + QChar(0x200B);
     }
 
     void cleanedText()

@@ -26,8 +26,8 @@ class TstMainWindow : public QObject
     Q_OBJECT
 
 private:
-    const QStringList panelNames{"Group_Naklady", "Group_Dalsi", "Group_Info", "Group_Mapa",
-                                 "Group_Prog"};
+    const QStringList panelNames {
+        "Group_Naklady", "Group_Dalsi", "Group_Info", "Group_Mapa", "Group_Prog"};
 
     QStringList visiblePanels(const THlavni &w) const
     {
@@ -41,11 +41,9 @@ private:
     // The access key of each page's menu item.
     static Qt::Key accessKey(const QString &panel)
     {
-        static const QHash<QString, Qt::Key> keys{{"Group_Naklady", Qt::Key_N},
-                                                  {"Group_Dalsi", Qt::Key_D},
-                                                  {"Group_Info", Qt::Key_I},
-                                                  {"Group_Mapa", Qt::Key_M},
-                                                  {"Group_Prog", Qt::Key_O}};
+        static const QHash<QString, Qt::Key> keys {{"Group_Naklady", Qt::Key_N},
+            {"Group_Dalsi", Qt::Key_D}, {"Group_Info", Qt::Key_I}, {"Group_Mapa", Qt::Key_M},
+            {"Group_Prog", Qt::Key_O}};
         return keys.value(panel);
     }
 
@@ -104,7 +102,7 @@ private slots:
         for (QObject *child : w.centralWidget()->children())
             if (child->isWidgetType())
                 stacking << child->objectName();
-        QCOMPARE(stacking, panelNames + QStringList{"Status"});
+        QCOMPARE(stacking, panelNames + QStringList {"Status"});
     }
 
     void menuItems()
@@ -118,25 +116,27 @@ private slots:
             texts << a->text();
             QVERIFY(!a->menu());
         }
-        QCOMPARE(names, (QStringList{"HM1", "HM2", "HM3", "HM5", "HM4"}));
-        QCOMPARE(texts, (QStringList{"&Náklady na Cestu", "&Další výpočty", "&Informace", "&Mapa",
-                                     "&O programu"}));
+        QCOMPARE(names, (QStringList {"HM1", "HM2", "HM3", "HM5", "HM4"}));
+        QCOMPARE(texts,
+            (QStringList {
+                "&Náklady na Cestu", "&Další výpočty", "&Informace", "&Mapa", "&O programu"}));
     }
 
     void accessKeyRule_data()
     {
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("first letters") << QStringList{"Abc", "Def"} << QStringList{"&Abc", "&Def"};
+        QTest::newRow("first letters")
+            << QStringList {"Abc", "Def"} << QStringList {"&Abc", "&Def"};
         QTest::newRow("taken letter moves on")
-            << QStringList{"Abc", "abd"} << QStringList{"&Abc", "a&bd"};
+            << QStringList {"Abc", "abd"} << QStringList {"&Abc", "a&bd"};
         QTest::newRow("case-blind")
-            << QStringList{"Mapa", "mapa"} << QStringList{"&Mapa", "m&apa"};
+            << QStringList {"Mapa", "mapa"} << QStringList {"&Mapa", "m&apa"};
         QTest::newRow("non-ASCII letters are skipped")
-            << QStringList{"Čas"} << QStringList{"Č&as"};
+            << QStringList {"Čas"} << QStringList {"Č&as"};
         QTest::newRow("digits count, blanks do not")
-            << QStringList{" 1 x", "1 y"} << QStringList{" &1 x", "1 &y"};
-        QTest::newRow("no key left") << QStringList{"a", "A"} << QStringList{"&a", "A"};
+            << QStringList {" 1 x", "1 y"} << QStringList {" &1 x", "1 &y"};
+        QTest::newRow("no key left") << QStringList {"a", "A"} << QStringList {"&a", "A"};
     }
 
     void accessKeyRule()
@@ -150,12 +150,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("one item") << QStringList{"HM1"} << QStringList{"Group_Naklady"};
-        QTest::newRow("same item twice") << QStringList{"HM1", "HM1"} << QStringList{};
-        QTest::newRow("another item") << QStringList{"HM1", "HM5"} << QStringList{"Group_Mapa"};
-        QTest::newRow("then again") << QStringList{"HM1", "HM5", "HM5"} << QStringList{};
+        QTest::newRow("one item") << QStringList {"HM1"} << QStringList {"Group_Naklady"};
+        QTest::newRow("same item twice") << QStringList {"HM1", "HM1"} << QStringList {};
+        QTest::newRow("another item") << QStringList {"HM1", "HM5"} << QStringList {"Group_Mapa"};
+        QTest::newRow("then again") << QStringList {"HM1", "HM5", "HM5"} << QStringList {};
         QTest::newRow("every item")
-            << QStringList{"HM2", "HM3", "HM4"} << QStringList{"Group_Prog"};
+            << QStringList {"HM2", "HM3", "HM4"} << QStringList {"Group_Prog"};
     }
 
     void panelSwitching()
@@ -189,7 +189,7 @@ private slots:
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(&w, Qt::Key(key), Qt::AltModifier);
-        QCOMPARE(visiblePanels(w), QStringList{panel});
+        QCOMPARE(visiblePanels(w), QStringList {panel});
     }
 
     void contentSurvivesSwitching()
@@ -233,8 +233,8 @@ private slots:
         auto *page = w.findChild<QGroupBox *>(from);
         QVERIFY(page->isVisible());
         // The trip page as the user found it: the caret in "Cena paliva".
-        QWidget *control = from == "Group_Naklady" ? w.findChild<QWidget *>("Edit2")
-                                                   : firstFocusable(page);
+        QWidget *control
+            = from == "Group_Naklady" ? w.findChild<QWidget *>("Edit2") : firstFocusable(page);
         if (!control)
             QSKIP("nothing on this page takes the focus");
         control->setFocus(Qt::MouseFocusReason);
@@ -242,7 +242,7 @@ private slots:
         const QString before = stateOf(control);
 
         QTest::keyClick(window, accessKey(to.isEmpty() ? from : to), Qt::AltModifier);
-        QCOMPARE(visiblePanels(w), to.isEmpty() ? QStringList() : QStringList{to});
+        QCOMPARE(visiblePanels(w), to.isEmpty() ? QStringList() : QStringList {to});
         QVERIFY(!control->isVisible());
         QWidget *focus = QApplication::focusWidget();
         QVERIFY2(!focus || focus->isVisible(), qPrintable(focus ? focus->objectName() : ""));

@@ -1,4 +1,4 @@
-#include "pages/mapdock.h"
+#include "panels/map/mapdock.h"
 
 #include <QTest>
 
@@ -31,7 +31,7 @@ Pointer at(QPoint pos, bool ctrl = false)
 
 // A press and a release at the same point on the map, `grab` from its corner.
 Drop click(DockModel &model, QPoint mapOnScreen, QSize mapSize, QPoint grab,
-           const Area &area = shownArea())
+    const Area &area = shownArea())
 {
     model.begin(grab, mapSize, at(mapOnScreen + grab), area);
     return model.release(at(mapOnScreen + grab), area);
@@ -39,7 +39,7 @@ Drop click(DockModel &model, QPoint mapOnScreen, QSize mapSize, QPoint grab,
 
 // A press at `grab` on the map and a release with the pointer at `to`.
 Drop drag(DockModel &model, QPoint mapOnScreen, QSize mapSize, QPoint grab, QPoint to,
-          const Area &area = shownArea(), bool ctrl = false)
+    const Area &area = shownArea(), bool ctrl = false)
 {
     model.begin(grab, mapSize, at(mapOnScreen + grab), area);
     model.moveTo(at(to, ctrl), area);
@@ -77,7 +77,8 @@ private slots:
         const Place in = Place::InPlace;
         const Place fl = Place::Floating;
         QTest::newRow("inside") << in << QPoint(300, 150) << false << true << true << true;
-        QTest::newRow("floating, inside") << fl << QPoint(300, 150) << false << true << true << true;
+        QTest::newRow("floating, inside")
+            << fl << QPoint(300, 150) << false << true << true << true;
         QTest::newRow("10 px left") << fl << QPoint(90, 150) << false << true << true << true;
         QTest::newRow("11 px left") << fl << QPoint(89, 150) << false << true << true << false;
         QTest::newRow("10 px right") << fl << QPoint(614, 150) << false << true << true << true;
@@ -86,7 +87,8 @@ private slots:
         QTest::newRow("11 px above") << fl << QPoint(300, 39) << false << true << true << false;
         QTest::newRow("10 px below") << fl << QPoint(300, 320) << false << true << true << true;
         QTest::newRow("11 px below") << fl << QPoint(300, 321) << false << true << true << false;
-        QTest::newRow("10 px off a corner") << fl << QPoint(90, 320) << false << true << true << true;
+        QTest::newRow("10 px off a corner")
+            << fl << QPoint(90, 320) << false << true << true << true;
         QTest::newRow("Ctrl held") << fl << QPoint(300, 150) << true << true << true << false;
         QTest::newRow("another page shown")
             << fl << QPoint(300, 150) << false << false << true << false;
@@ -118,9 +120,8 @@ private slots:
         QTest::addColumn<QPoint>("grab");
         QTest::addColumn<QRect>("outline"); // with the pointer at (1000, 1000)
 
-        QTest::newRow("at start: the map's size")
-            << Place::InPlace << QSize() << kPicture << QPoint(419, 263)
-            << QRect(581, 737, 838, 527);
+        QTest::newRow("at start: the map's size") << Place::InPlace << QSize() << kPicture
+                                                  << QPoint(419, 263) << QRect(581, 737, 838, 527);
         QTest::newRow("floating: the window's client size")
             << Place::Floating << QSize(838, 527) << QSize(600, 400) << QPoint(300, 0)
             << QRect(700, 1000, 600, 400);
@@ -158,16 +159,15 @@ private slots:
         QTest::newRow("in place, elsewhere: a new window of the outline")
             << Place::InPlace << false << Action::Float << Place::Floating
             << QRect(150, 90, 600, 400);
-        QTest::newRow("docked, anywhere: floats")
-            << Place::Docked << false << Action::Float << Place::Floating
-            << QRect(150, 90, 600, 400);
+        QTest::newRow("docked, anywhere: floats") << Place::Docked << false << Action::Float
+                                                  << Place::Floating << QRect(150, 90, 600, 400);
         QTest::newRow("floating, over the area: docked at the outline's size")
             << Place::Floating << true << Action::Dock << Place::Docked << QRect(48, 38, 600, 400);
         QTest::newRow("floating, elsewhere: the window moves, same size")
             << Place::Floating << false << Action::MoveWindow << Place::Floating
             << QRect(150, 90, 640, 480);
-        QTest::newRow("lost: nothing") << Place::Lost << false << Action::None << Place::Lost
-                                       << QRect();
+        QTest::newRow("lost: nothing")
+            << Place::Lost << false << Action::None << Place::Lost << QRect();
     }
 
     void stateTable()
@@ -177,8 +177,8 @@ private slots:
         QFETCH(Action, action);
         QFETCH(Place, next);
         QFETCH(QRect, geometry);
-        const Drop drop = dropAt(from, overTarget, QRect(150, 90, 600, 400), QPoint(102, 52),
-                                 kPicture, QSize(640, 480));
+        const Drop drop = dropAt(
+            from, overTarget, QRect(150, 90, 600, 400), QPoint(102, 52), kPicture, QSize(640, 480));
         QCOMPARE(drop.action, action);
         QCOMPARE(drop.next, next);
         QCOMPARE(drop.geometry, geometry);
@@ -191,30 +191,32 @@ private slots:
         QCOMPARE(model.place(), Place::InPlace);
 
         // The outline is there at the press, over the map, before any movement.
-        const QRect outline = model.begin(QPoint(30, 40), kPicture, at(kMapOnScreen + QPoint(30, 40)),
-                                          shownArea());
+        const QRect outline
+            = model.begin(QPoint(30, 40), kPicture, at(kMapOnScreen + QPoint(30, 40)), shownArea());
         QVERIFY(model.dragging());
         QCOMPARE(outline, QRect(kMapOnScreen, kPicture));
         QVERIFY(model.overTarget());
         const Drop first = model.release(at(kMapOnScreen + QPoint(30, 40)), shownArea());
-        QCOMPARE(first, (Drop{Action::Dock, Place::Docked, QRect(QPoint(0, 0), kPicture)}));
+        QCOMPARE(first, (Drop {Action::Dock, Place::Docked, QRect(QPoint(0, 0), kPicture)}));
         QVERIFY(!model.dragging());
 
         const Drop second = click(model, kMapOnScreen, kPicture, QPoint(500, 300));
-        QCOMPARE(second, (Drop{Action::Float, Place::Floating, QRect(kMapOnScreen, kPicture)}));
+        QCOMPARE(second, (Drop {Action::Float, Place::Floating, QRect(kMapOnScreen, kPicture)}));
         QCOMPARE(model.place(), Place::Floating);
     }
 
     void smallDragMovesWithinTheAreaThenTearsOff()
     {
         DockModel model(kPicture);
-        const Drop moved =
-            drag(model, kMapOnScreen, kPicture, QPoint(100, 100), kMapOnScreen + QPoint(130, 115));
-        QCOMPARE(moved, (Drop{Action::Dock, Place::Docked, QRect(QPoint(30, 15), kPicture)}));
+        const Drop moved = drag(
+            model, kMapOnScreen, kPicture, QPoint(100, 100), kMapOnScreen + QPoint(130, 115));
+        QCOMPARE(moved, (Drop {Action::Dock, Place::Docked, QRect(QPoint(30, 15), kPicture)}));
 
         const QPoint mapNow = kMapOnScreen + QPoint(30, 15);
-        const Drop torn = drag(model, mapNow, kPicture, QPoint(100, 100), mapNow + QPoint(110, 105));
-        QCOMPARE(torn, (Drop{Action::Float, Place::Floating, QRect(mapNow + QPoint(10, 5), kPicture)}));
+        const Drop torn
+            = drag(model, mapNow, kPicture, QPoint(100, 100), mapNow + QPoint(110, 105));
+        QCOMPARE(
+            torn, (Drop {Action::Float, Place::Floating, QRect(mapNow + QPoint(10, 5), kPicture)}));
     }
 
     void scrolledContent()
@@ -223,8 +225,8 @@ private slots:
         DockModel model(kPicture);
         Area area = shownArea();
         area.contentOrigin = QPoint(102 - 200, 52 - 100);
-        const Drop drop = drag(model, area.contentOrigin, kPicture, QPoint(50, 50),
-                               QPoint(102 + 50, 52 + 50), area);
+        const Drop drop = drag(
+            model, area.contentOrigin, kPicture, QPoint(50, 50), QPoint(102 + 50, 52 + 50), area);
         QCOMPARE(drop.geometry, QRect(QPoint(200, 100), kPicture));
     }
 
@@ -250,14 +252,15 @@ private slots:
         QCOMPARE(client, QRect(QPoint(690, 390), kPicture));
 
         const QPoint grab(20, 30);
-        const Drop drop =
-            drag(model, client.topLeft(), client.size(), grab, pointer, shownArea(), ctrl);
+        const Drop drop
+            = drag(model, client.topLeft(), client.size(), grab, pointer, shownArea(), ctrl);
         const QRect outline(pointer - grab, kPicture);
         if (docks)
-            QCOMPARE(drop, (Drop{Action::Dock, Place::Docked,
-                                 outline.translated(-shownArea().contentOrigin)}));
+            QCOMPARE(drop,
+                (Drop {
+                    Action::Dock, Place::Docked, outline.translated(-shownArea().contentOrigin)}));
         else
-            QCOMPARE(drop, (Drop{Action::MoveWindow, Place::Floating, outline}));
+            QCOMPARE(drop, (Drop {Action::MoveWindow, Place::Floating, outline}));
     }
 
     void ctrlPressedAndReleasedDuringTheDrag()
@@ -301,8 +304,10 @@ private slots:
         DockModel model = floatingAt(client);
         Area hidden = shownArea();
         hidden.showing = false;
-        const Drop drop = drag(model, client.topLeft(), kPicture, QPoint(0, 0), QPoint(102, 52), hidden);
-        QCOMPARE(drop, (Drop{Action::MoveWindow, Place::Floating, QRect(QPoint(102, 52), kPicture)}));
+        const Drop drop
+            = drag(model, client.topLeft(), kPicture, QPoint(0, 0), QPoint(102, 52), hidden);
+        QCOMPARE(
+            drop, (Drop {Action::MoveWindow, Place::Floating, QRect(QPoint(102, 52), kPicture)}));
     }
 
     void resizedWindowDocksBackAtItsSize()
@@ -313,24 +318,25 @@ private slots:
 
         // The user made the window 600x400; the drag's outline takes that size.
         const QSize resized(600, 400);
-        const QRect outline =
-            model.begin(QPoint(300, 200), resized, at(QPoint(400, 250)), shownArea());
+        const QRect outline
+            = model.begin(QPoint(300, 200), resized, at(QPoint(400, 250)), shownArea());
         QCOMPARE(outline, QRect(100, 50, 600, 400));
         QCOMPARE(model.rememberedUndockSize(), resized);
         const Drop back = model.release(at(QPoint(400, 250)), shownArea());
-        QCOMPARE(back, (Drop{Action::Dock, Place::Docked, QRect(QPoint(-2, -2), resized)}));
+        QCOMPARE(back, (Drop {Action::Dock, Place::Docked, QRect(QPoint(-2, -2), resized)}));
 
         // Torn off again, the window gets the kept size.
         const Drop again = drag(model, QPoint(100, 50), resized, QPoint(0, 0), QPoint(700, 10));
-        QCOMPARE(again, (Drop{Action::Float, Place::Floating, QRect(QPoint(700, 10), resized)}));
+        QCOMPARE(again, (Drop {Action::Float, Place::Floating, QRect(QPoint(700, 10), resized)}));
     }
 
     void unresizedWindowDocksBackAtThePictureSize()
     {
         QRect client;
         DockModel model = floatingAt(client);
-        const Drop back = drag(model, client.topLeft(), client.size(), QPoint(10, 10), QPoint(112, 62));
-        QCOMPARE(back, (Drop{Action::Dock, Place::Docked, QRect(QPoint(0, 0), kPicture)}));
+        const Drop back
+            = drag(model, client.topLeft(), client.size(), QPoint(10, 10), QPoint(112, 62));
+        QCOMPARE(back, (Drop {Action::Dock, Place::Docked, QRect(QPoint(0, 0), kPicture)}));
         QCOMPARE(model.rememberedUndockSize(), kPicture);
     }
 

@@ -1,11 +1,11 @@
 #include "app/application.h"
 #include "app/thlavni.h"
-#include "pages/floatingmap.h"
-#include "pages/mapcontent.h"
-#include "pages/mapdocking.h"
-#include "pages/mapdockoutline.h"
-#include "pages/mapimage.h"
-#include "pages/mappage.h"
+#include "panels/map/floatingmap.h"
+#include "panels/map/mapcontent.h"
+#include "panels/map/mapdocking.h"
+#include "panels/map/mapdockoutline.h"
+#include "panels/map/mapimage.h"
+#include "panels/mappage.h"
 #include "tests/support/widgettestmain.h"
 
 #include <QApplication>
@@ -25,7 +25,8 @@ const QSize kPicture(838, 527);
 const QString kHint = QStringLiteral(" Mapa ČR (Mapu uvolníte kliknutím a tažením)");
 
 // The main window with the map page shown, and the page's parts.
-struct Window {
+struct Window
+{
     THlavni main;
     MapPage *page = nullptr;
     QScrollArea *area = nullptr;
@@ -68,7 +69,7 @@ void moveTo(MapImage *map, QPoint onScreen)
 }
 
 void release(MapImage *map, QPoint onScreen, Qt::KeyboardModifiers keys = {},
-             Qt::MouseButton button = Qt::LeftButton)
+    Qt::MouseButton button = Qt::LeftButton)
 {
     QTest::mouseRelease(map, button, keys, map->mapFromGlobal(onScreen));
 }
@@ -137,7 +138,7 @@ private slots:
         QCOMPARE(w.content->children().last(), w.map);
         QCOMPARE(w.label("Label29")->geometry(), QRect(96, 192, 304, 13));
         QCOMPARE(w.label("Label29")->text(),
-                 QStringLiteral("Jestli byla omylem zavřena, zapněte program znovu."));
+            QStringLiteral("Jestli byla omylem zavřena, zapněte program znovu."));
         QCOMPARE(w.label("Label30")->geometry(), QRect(176, 176, 142, 13));
         QCOMPARE(w.label("Label30")->text(), QStringLiteral("Mapu můžete vrátit sem."));
         for (const char *name : {"Label29", "Label30"}) {
@@ -192,7 +193,8 @@ private slots:
         for (qsizetype at = 2; at + 4 <= jpeg.size() && jpeg.at(at) == '\xff';) {
             const char marker = jpeg.at(at + 1);
             const int length = (uchar(jpeg.at(at + 2)) << 8) | uchar(jpeg.at(at + 3));
-            if (uchar(marker) >= 0xc0 && uchar(marker) <= 0xcf && marker != '\xc4' && marker != '\xcc') {
+            if (uchar(marker) >= 0xc0 && uchar(marker) <= 0xcf && marker != '\xc4'
+                && marker != '\xcc') {
                 kind = marker;
                 frame = jpeg.mid(at + 4, length - 2);
             }
@@ -269,7 +271,7 @@ private slots:
         QVERIFY(!w.window());
         QVERIFY(scrollBarsShown(w.area));
         QCOMPARE(w.content->size(),
-                 QSize(w.map->geometry().right() + 1, w.map->geometry().bottom() + 1));
+            QSize(w.map->geometry().right() + 1, w.map->geometry().bottom() + 1));
     }
 
     void smallDragMovesTheMapWithinTheArea()

@@ -5,16 +5,16 @@
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
 #include "numbers/fieldtext.h"
-#include "numbers/notices.h"
 #include "numbers/textfield.h"
+#include "tests/support/recordingnotices.h"
 
 #include <QtTest>
 
 #include <cfenv>
-#include <cstdio>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -235,12 +235,10 @@ void TstNumbers::parseLongPastedText_data()
     QTest::newRow("100000 digits") << manyDigits << QString();
     QTest::newRow("100000 digits after the separator")
         << (u","_s + manyDigits) << u"0,777777777777778"_s;
-    QTest::newRow("many zeros, then 1")
-        << (u"0,"_s + QString(40000, u'0') + u"1"_s) << u"0"_s;
+    QTest::newRow("many zeros, then 1") << (u"0,"_s + QString(40000, u'0') + u"1"_s) << u"0"_s;
     QTest::newRow("many digits scaled back")
         << (u"1"_s + QString(4600, u'0') + u"E-499"_s) << u"1E4101"_s;
-    QTest::newRow("many exponent zeros")
-        << (u"1E"_s + QString(30000, u'0') + u"2"_s) << u"100"_s;
+    QTest::newRow("many exponent zeros") << (u"1E"_s + QString(30000, u'0') + u"2"_s) << u"100"_s;
     QTest::newRow("many separators") << QString(30000, u',') << QString();
 
     QString odd;
@@ -274,11 +272,11 @@ void TstNumbers::generalAndFixedText_data()
     QTest::addColumn<QString>("fixed1");
     QTest::addColumn<QString>("fixed2");
 
-    const auto row = [](const char *number, const char *general, const char *fixed1,
-                        const char *fixed2) {
-        QTest::newRow(number) << QString::fromUtf8(number) << QString::fromUtf8(general)
-                              << QString::fromUtf8(fixed1) << QString::fromUtf8(fixed2);
-    };
+    const auto row
+        = [](const char *number, const char *general, const char *fixed1, const char *fixed2) {
+              QTest::newRow(number) << QString::fromUtf8(number) << QString::fromUtf8(general)
+                                    << QString::fromUtf8(fixed1) << QString::fromUtf8(fixed2);
+          };
     row("0", "0", "0,0", "0,00");
     row("1", "1", "1,0", "1,00");
     row("12,5", "12,5", "12,5", "12,50");
@@ -311,8 +309,7 @@ void TstNumbers::generalAndFixedText_data()
     row("123456789,123456789", "123456789,123457", "123456789,1", "123456789,12");
     row("123456789012345", "123456789012345", "123456789012345,0", "123456789012345,00");
     row("999999999999999,5", "1E15", "1000000000000000,0", "1000000000000000,00");
-    row("1234567890123456", "1,23456789012346E15", "1234567890123460,0",
-        "1234567890123460,00");
+    row("1234567890123456", "1,23456789012346E15", "1234567890123460,0", "1234567890123460,00");
     row("1E18", "1E18", "1E18", "1E18");
     row("-1E20", "-1E20", "-1E20", "-1E20");
 }
@@ -341,12 +338,10 @@ void TstNumbers::fixedTextDirect_data()
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("fixed");
 
-    QTest::newRow("largest below 1E18") << 999999999999999872.0 << 2
-                                        << u"999999999999999872,00"_s;
+    QTest::newRow("largest below 1E18") << 999999999999999872.0 << 2 << u"999999999999999872,00"_s;
     QTest::newRow("1E18") << 1e18 << 1 << u"1E18"_s;
     QTest::newRow("-1,5E20") << -1.5e20 << 1 << u"-1,5E20"_s;
-    QTest::newRow("18 digits in exponent form")
-        << 1e23 << 2 << u"9,99999999999999916E22"_s;
+    QTest::newRow("18 digits in exponent form") << 1e23 << 2 << u"9,99999999999999916E22"_s;
     QTest::newRow("negative zero") << -0.0 << 2 << u"0,00"_s;
     QTest::newRow("smallest denormal") << 5e-324 << 2 << u"0,00"_s;
     QTest::newRow("no decimals") << 637.98 << 0 << u"638"_s;
@@ -384,14 +379,13 @@ void TstNumbers::decimalForm_data()
     QTest::newRow("denormal") << u"1E-4940"_s << 18 << false << 0 << QByteArray();
     // 19-digit integers are exact in the extended format; the 18th digit is
     // rounded to nearest with the tie going to the even digit.
-    QTest::newRow("tie to even, down") << u"1000000000000000005"_s << 18 << false << 19
-                                       << QByteArray("1");
-    QTest::newRow("tie to even, up") << u"1000000000000000015"_s << 18 << false << 19
-                                     << QByteArray("100000000000000002");
-    QTest::newRow("just over the tie") << u"1000000000000000006"_s << 18 << false << 19
-                                       << QByteArray("100000000000000001");
-    QTest::newRow("k above 18") << u"0,1"_s << 40 << false << 0
-                                << QByteArray("1");
+    QTest::newRow("tie to even, down")
+        << u"1000000000000000005"_s << 18 << false << 19 << QByteArray("1");
+    QTest::newRow("tie to even, up")
+        << u"1000000000000000015"_s << 18 << false << 19 << QByteArray("100000000000000002");
+    QTest::newRow("just over the tie")
+        << u"1000000000000000006"_s << 18 << false << 19 << QByteArray("100000000000000001");
+    QTest::newRow("k above 18") << u"0,1"_s << 40 << false << 0 << QByteArray("1");
 }
 
 void TstNumbers::decimalForm()
@@ -420,15 +414,15 @@ void TstNumbers::fixedTextOfField_data()
 
     QTest::newRow("crowns in a hidden field and its partner")
         << u"637,98"_s << 1 << kSuffixCrownsHidden << true << kSuffixKc
-        << QStringList{u"638,0"_s, u"638,00"_s} << QStringList{u"638,00 Kč"_s};
+        << QStringList {u"638,0"_s, u"638,00"_s} << QStringList {u"638,00 Kč"_s};
     QTest::newRow("crowns in a shown field")
         << u"637,98"_s << 1 << kSuffixCrowns << false << QString()
-        << QStringList{u"638,0"_s, u"638,00 Kč"_s} << QStringList();
+        << QStringList {u"638,0"_s, u"638,00 Kč"_s} << QStringList();
     QTest::newRow("litres") << u"8,68"_s << 2 << kSuffixLitres << false << QString()
-                            << QStringList{u"8,68"_s, u"8,68 l"_s} << QStringList();
+                            << QStringList {u"8,68"_s, u"8,68 l"_s} << QStringList();
     QTest::newRow("kilometres shown in the partner")
-        << u"420"_s << 2 << QString() << true << kSuffixKm
-        << QStringList{u"420,00"_s, u"420,00"_s} << QStringList{u"420,00 km"_s};
+        << u"420"_s << 2 << QString() << true << kSuffixKm << QStringList {u"420,00"_s, u"420,00"_s}
+        << QStringList {u"420,00 km"_s};
 }
 
 void TstNumbers::fixedTextOfField()
@@ -458,21 +452,20 @@ void TstNumbers::crownsOfField_data()
     QTest::addColumn<QStringList>("partnerWrites");
 
     QTest::newRow("hidden field and partner")
-        << u"637,98"_s << true << QStringList{u"638,0"_s, u"638,00"_s}
-        << QStringList{u"638,00 Kč"_s};
-    QTest::newRow("shown field") << u"1,519"_s << false
-                                 << QStringList{u"1,5"_s, u"1,50 Kč"_s} << QStringList();
+        << u"637,98"_s << true << QStringList {u"638,0"_s, u"638,00"_s}
+        << QStringList {u"638,00 Kč"_s};
+    QTest::newRow("shown field") << u"1,519"_s << false << QStringList {u"1,5"_s, u"1,50 Kč"_s}
+                                 << QStringList();
     QTest::newRow("just below 10^18")
         << u"999999999999999872"_s << false
-        << QStringList{u"999999999999999872,0"_s, u"999999999999999872,00 Kč"_s}
-        << QStringList();
+        << QStringList {u"999999999999999872,0"_s, u"999999999999999872,00 Kč"_s} << QStringList();
     QTest::newRow("rounds to 10^18") << u"999999999999999999"_s << false
-                                     << QStringList{u"1E18"_s, u"1E18 Kč"_s} << QStringList();
+                                     << QStringList {u"1E18"_s, u"1E18 Kč"_s} << QStringList();
     QTest::newRow("hidden field in exponent form")
-        << u"2,604E19"_s << true << QStringList{u"2,604E19"_s, u"2,604E19"_s}
-        << QStringList{u"2,604E19 Kč"_s};
-    QTest::newRow("negative, shown") << u"-1E20"_s << false
-                                     << QStringList{u"-1E20"_s, u"-1E20 Kč"_s} << QStringList();
+        << u"2,604E19"_s << true << QStringList {u"2,604E19"_s, u"2,604E19"_s}
+        << QStringList {u"2,604E19 Kč"_s};
+    QTest::newRow("negative, shown")
+        << u"-1E20"_s << false << QStringList {u"-1E20"_s, u"-1E20 Kč"_s} << QStringList();
 }
 
 void TstNumbers::crownsOfField()
@@ -516,8 +509,8 @@ void TstNumbers::fixedTextOfFieldFaults()
     QFETCH(QString, kind);
     QFETCH(QString, report);
 
-    QCOMPARE(outcomeOf([&] { parseNumber(text); }).kind,
-             kind == u"EConvertError" ? kind : QString());
+    QCOMPARE(
+        outcomeOf([&] { parseNumber(text); }).kind, kind == u"EConvertError" ? kind : QString());
 
     RecordingField field(text);
     RecordingField partner(u"unchanged"_s);
@@ -551,14 +544,12 @@ void TstNumbers::arithmeticFaults_data()
     QTest::newRow("0 ÷ -0") << u"0 ÷ -0"_s << invalid << QString();
     QTest::newRow("product overflows") << u"1E4000 × 1E4000"_s << overflow << QString();
     QTest::newRow("sum overflows") << u"1,1E4932 + 1,1E4932"_s << overflow << QString();
-    QTest::newRow("difference overflows") << u"-1,1E4932 - 1,1E4932"_s << overflow
-                                          << QString();
+    QTest::newRow("difference overflows") << u"-1,1E4932 - 1,1E4932"_s << overflow << QString();
     QTest::newRow("quotient overflows") << u"1E4000 ÷ 1E-4000"_s << overflow << QString();
     QTest::newRow("underflow to zero") << u"1E-4000 × 1E-4000"_s << QString() << u"0"_s;
     QTest::newRow("underflow to a denormal") << u"1E-4900 ÷ 1E100"_s << QString() << u"0"_s;
     QTest::newRow("0 ÷ 5") << u"0 ÷ 5"_s << QString() << u"0"_s;
-    QTest::newRow("no overflow at the edge") << u"1,1E4932 - 1E4932"_s << QString()
-                                             << u"1E4931"_s;
+    QTest::newRow("no overflow at the edge") << u"1,1E4932 - 1E4932"_s << QString() << u"1E4931"_s;
 }
 
 void TstNumbers::arithmeticFaults()
@@ -688,7 +679,7 @@ void TstNumbers::notices()
     Notices &boxes = notices;
     boxes.information(u"Zadejte spotřebu"_s);
     boxes.error(u"Stejné hodnoty"_s);
-    QCOMPARE(notices.records(), (QStringList{u"I:Zadejte spotřebu"_s, u"E:Stejné hodnoty"_s}));
+    QCOMPARE(notices.records(), (QStringList {u"I:Zadejte spotřebu"_s, u"E:Stejné hodnoty"_s}));
     notices.clear();
     QCOMPARE(notices.records(), QStringList());
 }
@@ -737,8 +728,8 @@ bool setCommaNumericLocale(const QTemporaryDir &dir)
     if (!dir.isValid())
         return false;
     QProcess localedef;
-    localedef.start(u"localedef"_s,
-                    {u"-i"_s, u"cs_CZ"_s, u"-f"_s, u"UTF-8"_s, dir.filePath(u"cs_CZ.UTF-8"_s)});
+    localedef.start(
+        u"localedef"_s, {u"-i"_s, u"cs_CZ"_s, u"-f"_s, u"UTF-8"_s, dir.filePath(u"cs_CZ.UTF-8"_s)});
     if (!localedef.waitForFinished(-1) || localedef.exitStatus() != QProcess::NormalExit)
         return false;
     qputenv("LOCPATH", QFile::encodeName(dir.path()));

@@ -18,18 +18,63 @@ private slots:
 
         const QString x11First = QStringLiteral("xcb;wayland");
         // qpaPlatform, XDG_SESSION_TYPE, WAYLAND_DISPLAY, DISPLAY -> choice
-        QTest::newRow("X11 session") << "" << "x11" << "" << ":0" << "";
-        QTest::newRow("no session at all") << "" << "" << "" << "" << "";
-        QTest::newRow("virtual X display") << "" << "" << "" << ":99" << "";
-        QTest::newRow("Wayland with XWayland") << "" << "wayland" << "wayland-0" << ":0" << x11First;
-        QTest::newRow("Wayland display only") << "" << "" << "wayland-0" << ":1" << x11First;
-        QTest::newRow("Wayland session type only") << "" << "wayland" << "" << ":0" << x11First;
-        QTest::newRow("Wayland without XWayland") << "" << "wayland" << "wayland-0" << "" << "";
-        QTest::newRow("text console") << "" << "tty" << "" << "" << "";
-        QTest::newRow("user's wayland") << "wayland" << "wayland" << "wayland-0" << ":0" << "";
-        QTest::newRow("user's xcb") << "xcb" << "wayland" << "wayland-0" << ":0" << "";
-        QTest::newRow("tests' offscreen") << "offscreen" << "wayland" << "wayland-0" << ":0" << "";
-        QTest::newRow("offscreen, no display") << "offscreen" << "" << "" << "" << "";
+        QTest::newRow("X11 session") << ""
+                                     << "x11"
+                                     << ""
+                                     << ":0"
+                                     << "";
+        QTest::newRow("no session at all") << ""
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << "";
+        QTest::newRow("virtual X display") << ""
+                                           << ""
+                                           << ""
+                                           << ":99"
+                                           << "";
+        QTest::newRow("Wayland with XWayland") << ""
+                                               << "wayland"
+                                               << "wayland-0"
+                                               << ":0" << x11First;
+        QTest::newRow("Wayland display only") << ""
+                                              << ""
+                                              << "wayland-0"
+                                              << ":1" << x11First;
+        QTest::newRow("Wayland session type only") << ""
+                                                   << "wayland"
+                                                   << ""
+                                                   << ":0" << x11First;
+        QTest::newRow("Wayland without XWayland") << ""
+                                                  << "wayland"
+                                                  << "wayland-0"
+                                                  << ""
+                                                  << "";
+        QTest::newRow("text console") << ""
+                                      << "tty"
+                                      << ""
+                                      << ""
+                                      << "";
+        QTest::newRow("user's wayland") << "wayland"
+                                        << "wayland"
+                                        << "wayland-0"
+                                        << ":0"
+                                        << "";
+        QTest::newRow("user's xcb") << "xcb"
+                                    << "wayland"
+                                    << "wayland-0"
+                                    << ":0"
+                                    << "";
+        QTest::newRow("tests' offscreen") << "offscreen"
+                                          << "wayland"
+                                          << "wayland-0"
+                                          << ":0"
+                                          << "";
+        QTest::newRow("offscreen, no display") << "offscreen"
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << "";
     }
 
     void choice()

@@ -2,8 +2,8 @@
 // length and any characters are pasted (so the key filter does not judge
 // them) into every numeric field of the trip page and the further page, and
 // every compute button is pressed. Each press either writes its results in
-// their final form, or shows what the program documents: at most one check
-// box of that calculator, then at most one failure report with a documented
+// their final form, or shows what the program may show: at most one check
+// box of that calculator, then at most one failure report with a known
 // fault message. No field ever holds a line break or another control
 // character, and afterwards the sample values still give their results (the
 // trip's on the third press, once the totals carried from the previous press
@@ -12,14 +12,15 @@
 // By default a short run with a fresh seed; JEZDOMAT_FUZZ_SECONDS runs for
 // that long, JEZDOMAT_FUZZ_SEED repeats a run.
 #include "app/boxes.h"
-#include "app/keyfilter.h"
-#include "app/numericfields.h"
 #include "app/thlavni.h"
 #include "numbers/conversions.h"
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
+#include "panels/numericfields.h"
+#include "tests/support/controls.h"
+#include "tests/support/sampletrip.h"
 #include "tests/support/widgettestmain.h"
-#include "tests/support/workedexample.h"
+#include "widgets/keyfilter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,10 +42,10 @@
 
 namespace {
 
-using namespace WorkedExample;
+using namespace SampleTrip;
 
-const QStringList kTripFields { "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
-    "Edit8", "Edit9" };
+const QStringList kTripFields {
+    "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9"};
 
 // One calculator: the fields it reads, its button, the check messages it may
 // show, and the check of its results after a press that did not fail.
@@ -61,22 +62,22 @@ struct Calculator
 const QList<Calculator> &furtherCalculators()
 {
     static const QList<Calculator> calculators {
-        { "range", { "Edit10", "Edit11" }, "SpeedButton1",
-            { "I:Musíte zadat spotřebu paliva!", "I:Musíte zadat počet litrů paliva!" },
-            { "6,2", "45" }, { { "Label13", "725,81 km" }, { "Label31", "725,81" } } },
-        { "tank", { "Edit12", "Edit13", "Edit14" }, "SpeedButton3",
-            { "I:Musíte zadat kapacitu nádrže!", "I:Musíte zadat počet litrů rezervy!",
-                "I:Musíte zadat počet najetých kilometrů!" },
-            { "50", "7", "610" }, { { "Label17", "7,05 l" }, { "Label32", "7,05" } } },
-        { "fill-up", { "Edit15", "Edit16", "Edit18" }, "SpeedButton5",
-            { "E:Stav kilometrů je stejný - To nejde!", "I:Musíte zadat stav km A!",
-                "I:Musíte zadat stav km B!", "I:Musíte zadat natankováno B!" },
-            { "12500", "13150", "42,5" },
-            { { "Label28", "6,54 l" }, { "Label24", "650 km" }, { "Label26", "42,5 l" } } },
-        { "odometer", { "Edit19", "Edit17" }, "SpeedButton7",
-            { "I:Musíte zadat stav tachometru před jízdou!",
-                "I:Musíte zadat stav tachometru po jízdě!" },
-            { "12500", "12731" }, { { "Label36", "231" } } },
+        {"range", {"Edit10", "Edit11"}, "SpeedButton1",
+            {"I:Musíte zadat spotřebu paliva!", "I:Musíte zadat počet litrů paliva!"},
+            {"6,2", "45"}, {{"Label13", "725,81 km"}, {"Label31", "725,81"}}},
+        {"tank", {"Edit12", "Edit13", "Edit14"}, "SpeedButton3",
+            {"I:Musíte zadat kapacitu nádrže!", "I:Musíte zadat počet litrů rezervy!",
+                "I:Musíte zadat počet najetých kilometrů!"},
+            {"50", "7", "610"}, {{"Label17", "7,05 l"}, {"Label32", "7,05"}}},
+        {"fill-up", {"Edit15", "Edit16", "Edit18"}, "SpeedButton5",
+            {"E:Stav kilometrů je stejný - To nejde!", "I:Musíte zadat stav km A!",
+                "I:Musíte zadat stav km B!", "I:Musíte zadat natankováno B!"},
+            {"12500", "13150", "42,5"},
+            {{"Label28", "6,54 l"}, {"Label24", "650 km"}, {"Label26", "42,5 l"}}},
+        {"odometer", {"Edit19", "Edit17"}, "SpeedButton7",
+            {"I:Musíte zadat stav tachometru před jízdou!",
+                "I:Musíte zadat stav tachometru po jízdě!"},
+            {"12500", "12731"}, {{"Label36", "231"}}},
     };
     return calculators;
 }
@@ -89,8 +90,8 @@ const QStringList kTripChecks {
     "I:Musíte zadat počet cestujících (pokud jede jenom řidič zadejte číslo 1)!",
 };
 
-const QStringList kArithmeticFaults { "F:Floating point division by zero.",
-    "F:Invalid floating point operation.", "F:Floating point overflow." };
+const QStringList kArithmeticFaults {"F:Floating point division by zero.",
+    "F:Invalid floating point operation.", "F:Floating point overflow."};
 
 // The forms results take once a press has written them.
 const QString kFixed2 = QStringLiteral("-?\\d+,\\d\\d");
@@ -144,7 +145,8 @@ class TextSource
 public:
     explicit TextSource(quint32 seed)
         : m_random(seed)
-    { }
+    {
+    }
 
     bool oneIn(int n) { return m_random.bounded(n) == 0; }
 
@@ -177,7 +179,7 @@ private:
         case 2:
             return QChar(char16_t(m_random.bounded(0x10000))); // any unit, lone surrogates too
         case 3: {
-            static const char16_t breaks[] = { 0x0A, 0x0B, 0x0C, 0x0D, 0x85, 0x2028, 0x2029 };
+            static const char16_t breaks[] = {0x0A, 0x0B, 0x0C, 0x0D, 0x85, 0x2028, 0x2029};
             return QChar(breaks[m_random.bounded(int(std::size(breaks)))]);
         }
         default:
@@ -220,8 +222,8 @@ private:
             text += m_random.bounded(2) ? u'E' : u'e';
             if (m_random.bounded(3) == 0)
                 text += m_random.bounded(2) ? u'-' : u'+';
-            static const char *exponents[] = { "18", "19", "300", "308", "309", "499", "500",
-                "4932", "4950", "5000", "17", "0", "" };
+            static const char *exponents[] = {"18", "19", "300", "308", "309", "499", "500", "4932",
+                "4950", "5000", "17", "0", ""};
             text += m_random.bounded(2) ? QString::fromLatin1(exponents[m_random.bounded(13)])
                                         : digits(4);
         }
@@ -254,8 +256,8 @@ private:
 
     QString withBreaks(QString text)
     {
-        static const QStringList breaks { "\n", "\r\n", "\r", QString(QChar(0x2028)),
-            QString(QChar(0x85)) };
+        static const QStringList breaks {
+            "\n", "\r\n", "\r", QString(QChar(0x2028)), QString(QChar(0x85))};
         text.insert(m_random.bounded(int(text.size()) + 1),
             breaks.at(m_random.bounded(breaks.size())) + numberLike());
         return text;
@@ -275,20 +277,13 @@ private:
     QStringList m_boxes;
     QString m_context; // what the round did, for a report of a broken property
 
-    template <typename T = QWidget> T *w(const QString &name) const
+    template <typename T = QWidget>
+    T *w(const QString &name) const
     {
-        T *found = m_window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return controlOf<T>(m_window.get(), name);
     }
 
-    QString textOf(const QString &name) const
-    {
-        if (auto *label = m_window->findChild<QLabel *>(name))
-            return label->text();
-        return w<QLineEdit>(name)->text();
-    }
+    QString textOf(const QString &name) const { return fieldTextOf(m_window.get(), name); }
 
     void showPage(const char *page)
     {
@@ -314,8 +309,9 @@ private:
     bool fieldsAreClean(QString &why) const
     {
         for (const NumericField &field : numericFields()) {
-            const QString text = w<QLineEdit>(field.name)->text();
-            if (text.size() > field.maxLength) {
+            const QLineEdit *edit = w<QLineEdit>(field.name);
+            const QString text = edit->text();
+            if (text.size() > edit->maxLength()) {
                 why = field.name + " is too long";
                 return false;
             }
@@ -331,7 +327,7 @@ private:
     }
 
     // The boxes of one press: at most one of the calculator's checks, then
-    // at most one failure report with a documented message.
+    // at most one failure report with a known message.
     bool boxesAreDocumented(
         const QStringList &checks, const QStringList &inputs, QString &why) const
     {
@@ -350,7 +346,7 @@ private:
         for (const QString &input : inputs)
             if (failure == "F:'" + textOf(input) + "' is not a valid floating point value.")
                 return !parses(textOf(input)) || (why = "a text that parses was refused", false);
-        why = "an undocumented box";
+        why = "an unexpected box";
         return false;
     }
 
@@ -371,9 +367,9 @@ private:
 
     bool tripResultsAreFinal(QString &why) const
     {
-        const QList<std::pair<const char *, const char *>> crowns { { "L02", nullptr },
-            { "L04", nullptr }, { "L05", nullptr }, { "L09", nullptr }, { "L00", "LCC" },
-            { "L08", "L11" }, { "L10", "L12" } };
+        const QList<std::pair<const char *, const char *>> crowns {{"L02", nullptr},
+            {"L04", nullptr}, {"L05", nullptr}, {"L09", nullptr}, {"L00", "LCC"}, {"L08", "L11"},
+            {"L10", "L12"}};
         for (const auto &[field, partner] : crowns) {
             const QString text = textOf(field);
             const bool ok = partner
@@ -384,8 +380,8 @@ private:
                 return false;
             }
         }
-        for (const auto &[field, unit] : { std::pair { "L01", " l" }, std::pair { "L03", " l" },
-                 std::pair { "L06", " km" }, std::pair { "L07", " l" } }) {
+        for (const auto &[field, unit] : {std::pair {"L01", " l"}, std::pair {"L03", " l"},
+                 std::pair {"L06", " km"}, std::pair {"L07", " l"}}) {
             if (!isAmount(textOf(field), kFixed2, unit)) {
                 why = QString(field) + " is not in its final form: " + escaped(textOf(field));
                 return false;
@@ -401,10 +397,10 @@ private:
             const char *field, *unit;
             Number expected, half;
         } values[] = {
-            { "L01", " l", valueOf(textOf("Edit1")) / 100, 0.005L },
-            { "L06", " km", product("Edit3", "Edit4"), 0.005L },
-            { "L08", "", product("Edit7", "Edit6"), 0.05L },
-            { "L10", "", product("Edit9", "Edit8"), 0.05L },
+            {"L01", " l", valueOf(textOf("Edit1")) / 100, 0.005L},
+            {"L06", " km", product("Edit3", "Edit4"), 0.005L},
+            {"L08", "", product("Edit7", "Edit6"), 0.05L},
+            {"L10", "", product("Edit9", "Edit8"), 0.05L},
         };
         for (const auto &value : values) {
             if (!near(textOf(value.field), value.unit, value.expected, value.half)) {
@@ -442,8 +438,8 @@ private:
         QString results;
         for (const QString &name : kResults)
             results += name + "=" + escaped(textOf(name)) + " ";
-        for (const char *name : { "Label13", "Label17", "Label24", "Label26", "Label28", "Label31",
-                 "Label32", "Label36", "Label37", "Label38" })
+        for (const char *name : {"Label13", "Label17", "Label24", "Label26", "Label28", "Label31",
+                 "Label32", "Label36", "Label37", "Label38"})
             results += QString(name) + "=" + escaped(textOf(name)) + " ";
         QFAIL(qPrintable(why + "\n   " + m_context + "\n   boxes: " + m_boxes.join(" | ")
             + "\n   results: " + results));
@@ -508,7 +504,7 @@ private:
             w<QAbstractButton>("Btn_Prepocitat")->click();
             for (const QString &box : m_boxes)
                 if (!kArithmeticFaults.contains(box))
-                    return report("the sample trip shows an undocumented box");
+                    return report("the sample trip shows an unexpected box");
         }
         QStringList results;
         for (const QString &name : kResults)

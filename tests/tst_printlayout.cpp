@@ -1,6 +1,7 @@
 #include "app/application.h"
-#include "trip/printlayout.h"
+#include "panels/printpainting.h"
 #include "tests/support/widgettestmain.h"
+#include "trip/printlayout.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,7 +18,7 @@ using PrintLayout::Placement;
 using Placements = QList<Placement>;
 
 namespace QTest {
-template<>
+template <>
 char *toString(const Placement &p)
 {
     const QString text = QStringLiteral("(page %1, %2, %3, \"%4\")").arg(p.page).arg(p.x).arg(p.y);
@@ -29,12 +30,12 @@ namespace {
 
 // Every character 10 pixels wide, a surrogate pair counting as one; lines 12
 // pixels high. Easy figures for the rules of the layout.
-const PrintLayout::Measure kTenPixels{12, [](const QString &text) {
-                                          int characters = 0;
-                                          for (const QChar c : text)
-                                              characters += c.isLowSurrogate() ? 0 : 1;
-                                          return 10 * characters;
-                                      }};
+const PrintLayout::Measure kTenPixels {12, [](const QString &text) {
+                                           int characters = 0;
+                                           for (const QChar c : text)
+                                               characters += c.isLowSurrogate() ? 0 : 1;
+                                           return 10 * characters;
+                                       }};
 
 struct Pdf
 {
@@ -48,9 +49,9 @@ struct Pdf
 
     PrintLayout::Measure measure()
     {
-        auto metrics = std::make_shared<QFontMetrics>(PrintLayout::font(&writer), &writer);
+        auto metrics = std::make_shared<QFontMetrics>(PrintPainting::font(&writer), &writer);
         return {metrics->height(),
-                [metrics](const QString &text) { return metrics->horizontalAdvance(text); }};
+            [metrics](const QString &text) { return metrics->horizontalAdvance(text); }};
     }
 
     QSize area() const { return {writer.width(), writer.height()}; }
@@ -62,8 +63,8 @@ struct Pdf
 QString poppler(const QString &fileName, int page, const QString &mode)
 {
     QProcess tool;
-    tool.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), mode,
-                             fileName, "-"});
+    tool.start("pdftotext",
+        {"-f", QString::number(page), "-l", QString::number(page), mode, fileName, "-"});
     if (!tool.waitForFinished(-1) || tool.exitCode() != 0)
         qFatal("pdftotext could not read %s", qPrintable(fileName));
     return QString::fromUtf8(tool.readAllStandardOutput());
@@ -106,8 +107,8 @@ int pdfPageCount(const QString &fileName)
 
 QStringList reportLines()
 {
-    QStringList lines{"Tisk výpočtů z programu Jezdomat (jezdomat.example.com)", QString(59, u'='),
-                      ""};
+    QStringList lines {
+        "Tisk výpočtů z programu Jezdomat (jezdomat.example.com)", QString(59, u'='), ""};
     for (int i = 3; i < 21; ++i) {
         const bool empty = i == 9 || i == 11 || i == 19;
         lines << (empty ? QString() : QStringLiteral("Řádek %1 zprávy, Kč.").arg(i));
@@ -132,33 +133,32 @@ private slots:
         QTest::addColumn<Placements>("expected");
 
         QTest::newRow("text lines advance by their height and 2, empty lines by the height")
-            << QStringList{"ab", "", "cd", "", "", "e"} << QSize(1000, 1000)
-            << Placements{{0, 0, 0, "ab"}, {0, 0, 26, "cd"}, {0, 0, 64, "e"}};
+            << QStringList {"ab", "", "cd", "", "", "e"} << QSize(1000, 1000)
+            << Placements {{0, 0, 0, "ab"}, {0, 0, 26, "cd"}, {0, 0, 64, "e"}};
         QTest::newRow("a long line is cut after the last character that fits")
-            << QStringList{"abcdefghij", "k"} << QSize(35, 1000)
-            << Placements{{0, 0, 0, "abc"}, {0, 0, 14, "def"}, {0, 0, 28, "ghi"}, {0, 0, 42, "j"},
-                          {0, 0, 56, "k"}};
+            << QStringList {"abcdefghij", "k"} << QSize(35, 1000)
+            << Placements {{0, 0, 0, "abc"}, {0, 0, 14, "def"}, {0, 0, 28, "ghi"}, {0, 0, 42, "j"},
+                   {0, 0, 56, "k"}};
         QTest::newRow("a line exactly as wide as the page stays whole")
-            << QStringList{"abc", "abcd"} << QSize(30, 1000)
-            << Placements{{0, 0, 0, "abc"}, {0, 0, 14, "abc"}, {0, 0, 28, "d"}};
+            << QStringList {"abc", "abcd"} << QSize(30, 1000)
+            << Placements {{0, 0, 0, "abc"}, {0, 0, 14, "abc"}, {0, 0, 28, "d"}};
         QTest::newRow("a page narrower than a character takes one a line")
-            << QStringList{"ab"} << QSize(5, 1000) << Placements{{0, 0, 0, "a"}, {0, 0, 14, "b"}};
-        QTest::newRow("a character outside the basic plane is never cut")
-            << QStringList{"a😀b😀"} << QSize(20, 1000)
-            << Placements{{0, 0, 0, "a😀"}, {0, 0, 14, "b😀"}};
+            << QStringList {"ab"} << QSize(5, 1000) << Placements {{0, 0, 0, "a"}, {0, 0, 14, "b"}};
+        QTest::newRow("a character outside the basic plane is never cut") << QStringList {
+            "a😀b😀"} << QSize(20, 1000) << Placements {{0, 0, 0, "a😀"}, {0, 0, 14, "b😀"}};
         // 50 high, 12 a line: after a text line the next may start down to 26.
         QTest::newRow("new page when a line starts below the height less twice the line")
-            << QStringList{"a", "b", "c", "d"} << QSize(100, 50)
-            << Placements{{0, 0, 0, "a"}, {0, 0, 14, "b"}, {1, 0, 0, "c"}, {1, 0, 14, "d"}};
+            << QStringList {"a", "b", "c", "d"} << QSize(100, 50)
+            << Placements {{0, 0, 0, "a"}, {0, 0, 14, "b"}, {1, 0, 0, "c"}, {1, 0, 14, "d"}};
         QTest::newRow("a line may start right at that limit")
-            << QStringList{"a", "b", "c", "d"} << QSize(100, 52)
-            << Placements{{0, 0, 0, "a"}, {0, 0, 14, "b"}, {0, 0, 28, "c"}, {1, 0, 0, "d"}};
+            << QStringList {"a", "b", "c", "d"} << QSize(100, 52)
+            << Placements {{0, 0, 0, "a"}, {0, 0, 14, "b"}, {0, 0, 28, "c"}, {1, 0, 0, "d"}};
         QTest::newRow("after an empty line the limit is the page height")
-            << QStringList{"a", "", "", "", "b", "", "", "", "", "c"} << QSize(100, 50)
-            << Placements{{0, 0, 0, "a"}, {0, 0, 50, "b"}, {1, 0, 48, "c"}};
+            << QStringList {"a", "", "", "", "b", "", "", "", "", "c"} << QSize(100, 50)
+            << Placements {{0, 0, 0, "a"}, {0, 0, 50, "b"}, {1, 0, 48, "c"}};
         QTest::newRow("the pieces of a wrapped line break pages too")
-            << QStringList{"abcdef"} << QSize(20, 40)
-            << Placements{{0, 0, 0, "ab"}, {0, 0, 14, "cd"}, {1, 0, 0, "ef"}};
+            << QStringList {"abcdef"} << QSize(20, 40)
+            << Placements {{0, 0, 0, "ab"}, {0, 0, 14, "cd"}, {1, 0, 0, "ef"}};
     }
 
     void rules()
@@ -179,12 +179,12 @@ private slots:
         {
             Pdf pdf(file, QPageSize(QPageSize::A4), QMarginsF(20, 15, 20, 15));
             const PrintLayout::Measure measure = pdf.measure();
-            const QFont font = PrintLayout::font(&pdf.writer);
+            const QFont font = PrintPainting::font(&pdf.writer);
             QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
             QCOMPARE(font.pointSize(), 8);
             // 8 points at 300 dots per inch are 33 pixels; a line is a bit more.
             QVERIFY2(measure.height >= 33 && measure.height <= 50,
-                     qPrintable(QString::number(measure.height)));
+                qPrintable(QString::number(measure.height)));
 
             placements = PrintLayout::layOut(lines, measure, pdf.area());
             QCOMPARE(pdf.area(), pdf.writer.pageLayout().paintRectPixels(300).size());
@@ -196,11 +196,11 @@ private slots:
                     y += measure.height;
                     continue;
                 }
-                QCOMPARE(placements.at(index), (Placement{0, 0, y, line}));
+                QCOMPARE(placements.at(index), (Placement {0, 0, y, line}));
                 y += measure.height + 2;
                 ++index;
             }
-            QVERIFY(PrintLayout::print(pdf.writer, lines));
+            QVERIFY(PrintPainting::print(pdf.writer, lines));
         }
         QCOMPARE(pdfPageCount(file), 1);
         const QString text = pdfText(file, 1);
@@ -220,9 +220,9 @@ private slots:
             const double left = 20 / 25.4 * 72;
             const double top = 15 / 25.4 * 72 + placements.at(i).y * pointsPerPixel;
             QVERIFY2(corners.at(i).x() >= left - 0.5 && corners.at(i).x() <= left + 1,
-                     qPrintable(QString::number(corners.at(i).x())));
+                qPrintable(QString::number(corners.at(i).x())));
             QVERIFY2(corners.at(i).y() >= top - 0.5 && corners.at(i).y() <= top + 1,
-                     qPrintable(QString::number(corners.at(i).y())));
+                qPrintable(QString::number(corners.at(i).y())));
         }
     }
 
@@ -247,12 +247,12 @@ private slots:
                 QVERIFY(measure.width(piece.text) <= pdf.area().width());
                 if (i + 1 < placements.size() - 1) // all but the last piece are full
                     QVERIFY(measure.width(piece.text + placements.at(i + 1).text.front())
-                            > pdf.area().width());
+                        > pdf.area().width());
                 joined += piece.text;
             }
             QCOMPARE(joined, longLine);
             QCOMPARE(placements.last().text, QStringLiteral("Po"));
-            QVERIFY(PrintLayout::print(pdf.writer, {"Před", longLine, "Po"}));
+            QVERIFY(PrintPainting::print(pdf.writer, {"Před", longLine, "Po"}));
         }
         const QStringList printed = textLines(pdfText(file, 1));
         QCOMPARE(printed.size(), placements.size());
@@ -270,12 +270,11 @@ private slots:
         PrintLayout::Measure measure;
         QSize area;
         {
-            Pdf pdf(file, QPageSize(QSizeF(120, 30), QPageSize::Millimeter),
-                    QMarginsF(5, 5, 5, 5));
+            Pdf pdf(file, QPageSize(QSizeF(120, 30), QPageSize::Millimeter), QMarginsF(5, 5, 5, 5));
             measure = pdf.measure();
             area = pdf.area();
             placements = PrintLayout::layOut(lines, measure, area);
-            QVERIFY(PrintLayout::print(pdf.writer, lines));
+            QVERIFY(PrintPainting::print(pdf.writer, lines));
         }
         const int pages = placements.last().page + 1;
         QVERIFY(pages >= 3);

@@ -1,7 +1,7 @@
 #include "app/boxes.h"
 #include "app/qttranslations.h"
-#include "app/reportactions.h"
 #include "app/thlavni.h"
+#include "panels/reportactions.h"
 #include "tests/support/widgettestmain.h"
 
 #include <QDialogButtonBox>
@@ -25,21 +25,42 @@
 namespace {
 
 // Qt's own texts that a user of the window meets, in this order.
-const QStringList kWhat{
-    "save dialog title",  "save button",       "cancel button", "folder label",
-    "file name label",    "replace question",  "replace answers", "print dialog title",
-    "print button",       "context menu's first entry",
+const QStringList kWhat {
+    "save dialog title",
+    "save button",
+    "cancel button",
+    "folder label",
+    "file name label",
+    "replace question",
+    "replace answers",
+    "print dialog title",
+    "print button",
+    "context menu's first entry",
 };
 
-const QStringList kCzech{
-    "Uložit jako", "&Uložit", "Zrušit", "Hledat v:", "Název &souboru:",
-    "Soubor report.txt již existuje.\nChcete jej nahradit?", "&Ano &Ne", "Tisk", "&Tisk",
+const QStringList kCzech {
+    "Uložit jako",
+    "&Uložit",
+    "Zrušit",
+    "Hledat v:",
+    "Název &souboru:",
+    "Soubor report.txt již existuje.\nChcete jej nahradit?",
+    "&Ano &Ne",
+    "Tisk",
+    "&Tisk",
     "&Zpět\tCtrl+Z",
 };
 
-const QStringList kEnglish{
-    "Save As", "&Save", "Cancel", "Look in:", "File &name:",
-    "report.txt already exists.\nDo you want to replace it?", "&Yes &No", "Print", "&Print",
+const QStringList kEnglish {
+    "Save As",
+    "&Save",
+    "Cancel",
+    "Look in:",
+    "File &name:",
+    "report.txt already exists.\nDo you want to replace it?",
+    "&Yes &No",
+    "Print",
+    "&Print",
     "&Undo\tCtrl+Z",
 };
 
@@ -68,7 +89,7 @@ QString labelText(QWidget *dialog, const char *name)
 // and tells what it asked and which answers it offered.
 QStringList declineReplacing(QFileDialog &dialog, const QString &existing)
 {
-    QStringList asked{QStringLiteral("(no question)"), QString()};
+    QStringList asked {QStringLiteral("(no question)"), QString()};
     QTimer::singleShot(0, [&asked] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *box = qobject_cast<QMessageBox *>(widget);
@@ -126,7 +147,7 @@ void compareTexts(const QStringList &got, const QStringList &expected)
     QCOMPARE(got.size(), kWhat.size());
     for (int i = 0; i < kWhat.size(); ++i)
         QVERIFY2(got.at(i) == expected.at(i),
-                 qPrintable(kWhat.at(i) + ": " + got.at(i) + " instead of " + expected.at(i)));
+            qPrintable(kWhat.at(i) + ": " + got.at(i) + " instead of " + expected.at(i)));
 }
 
 } // namespace
@@ -209,8 +230,9 @@ private slots:
         window.findChild<QToolButton *>(QStringLiteral("Btn_Ulozit"))->click();
         ReportActions::setDefaultPrinterQuery([] { return QString(); });
         window.findChild<QToolButton *>(QStringLiteral("Btn_Tisk"))->click();
-        QCOMPARE(m_boxes, (QStringList{"F:Cannot create file " + missing + ".",
-                                       "F:There is no default printer currently selected."}));
+        QCOMPARE(m_boxes,
+            (QStringList {"F:Cannot create file " + missing + ".",
+                "F:There is no default printer currently selected."}));
     }
 };
 

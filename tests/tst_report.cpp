@@ -1,8 +1,9 @@
 #include "app/application.h"
 #include "app/boxes.h"
-#include "app/reportactions.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
+#include "panels/reportactions.h"
+#include "tests/support/sampletrip.h"
 #include "trip/programinfo.h"
 #include "trip/report.h"
 #include "trip/reportfile.h"
@@ -34,6 +35,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using Texts = QHash<QString, QString>;
@@ -45,9 +47,17 @@ namespace {
 // apart from the converter under test so that a wrong table there shows.
 QByteArray win1250(const QString &text)
 {
-    static const QHash<QChar, char> codes{
-        {u'á', '\xE1'}, {u'Á', '\xC1'}, {u'č', '\xE8'}, {u'é', '\xE9'}, {u'ě', '\xEC'},
-        {u'í', '\xED'}, {u'ř', '\xF8'}, {u'š', '\x9A'}, {u'ů', '\xF9'}, {u'ý', '\xFD'},
+    static const QHash<QChar, char> codes {
+        {u'á', '\xE1'},
+        {u'Á', '\xC1'},
+        {u'č', '\xE8'},
+        {u'é', '\xE9'},
+        {u'ě', '\xEC'},
+        {u'í', '\xED'},
+        {u'ř', '\xF8'},
+        {u'š', '\x9A'},
+        {u'ů', '\xF9'},
+        {u'ý', '\xFD'},
         {u'ž', '\x9E'},
     };
     QByteArray bytes;
@@ -107,11 +117,13 @@ QByteArray fileBytes(const QStringList &lines)
     return bytes;
 }
 
-// The inputs of the worked example of the trip costs.
-const Texts kWorkedExample{
-    {"Edit1", "6,2"}, {"Edit2", "24,50"}, {"Edit3", "140"}, {"Edit4", "3"},  {"Edit5", "4"},
-    {"Edit9", "3"},   {"Edit8", "120"},   {"Edit7", "3"},   {"Edit6", "88"},
-};
+// The inputs of the sample trip.
+const Texts kSampleTrip = [] {
+    Texts texts;
+    for (qsizetype i = 0; i < SampleTrip::kInputs.size(); ++i)
+        texts.insert(SampleTrip::kInputs[i], SampleTrip::kExample[i]);
+    return texts;
+}();
 
 Texts withText(Texts texts, const QString &field, const QString &text)
 {
@@ -173,7 +185,9 @@ bool writeFile(const QString &name, const QByteArray &bytes)
 
 struct stat statOf(const QString &name)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(name).constData(), &st) != 0)
         st.st_ino = 0;
     return st;
@@ -231,7 +245,7 @@ private:
     // for a full disk.
     bool saveWithFileSizeLimit(rlim_t bytes)
     {
-        rlimit saved{};
+        rlimit saved {};
         if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
             return false;
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -277,18 +291,46 @@ private slots:
     // result fields, whose shown partners stand in the report.
     void linesReadOnlyTheShownFields()
     {
-        QStringList asked;
-        const auto field = [&asked](const QString &name) {
-            asked << name;
-            return QString();
+        // A field that notes its control's name whenever its text is read.
+        class AskedField : public TextField
+        {
+        public:
+            AskedField(QString name, QStringList &asked)
+                : m_name(std::move(name))
+                , m_asked(asked)
+            {
+            }
+            QString text() const override
+            {
+                m_asked << m_name;
+                return QString();
+            }
+            void setText(const QString &) override { }
+
+        private:
+            QString m_name;
+            QStringList &m_asked;
         };
-        const QStringList lines = Report::lines(Report::Purpose::Print, field);
+
+        QStringList asked;
+        std::vector<std::unique_ptr<AskedField>> owned;
+        const auto f = [&](const char *name) -> TextField & {
+            owned.push_back(std::make_unique<AskedField>(QString::fromLatin1(name), asked));
+            return *owned.back();
+        };
+        // In the order of the members: Edit1..Edit9, L00..L12, LCC.
+        const TripFields fields {f("Edit1"), f("Edit2"), f("Edit3"), f("Edit4"), f("Edit5"),
+            f("Edit6"), f("Edit7"), f("Edit8"), f("Edit9"), f("L00"), f("L01"), f("L02"), f("L03"),
+            f("L04"), f("L05"), f("L06"), f("L07"), f("L08"), f("L09"), f("L10"), f("L11"),
+            f("L12"), f("LCC")};
+        const QStringList lines = Report::lines(Report::Purpose::Print, fields);
         QCOMPARE(lines.size(), Report::kLineCount);
         QCOMPARE(lines.first(), kPrintHeader);
         asked.sort();
-        QCOMPARE(asked, QStringList({"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
-                                     "Edit8", "Edit9", "L01", "L02", "L03", "L04", "L05", "L06",
-                                     "L07", "L09", "L11", "L12", "LCC"}));
+        QCOMPARE(asked,
+            QStringList(
+                {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9",
+                    "L01", "L02", "L03", "L04", "L05", "L06", "L07", "L09", "L11", "L12", "LCC"}));
     }
 
     void savedFile_data()
@@ -299,10 +341,11 @@ private slots:
         QTest::addColumn<Texts>("laterInputs"); // typed after the presses
         QTest::addColumn<LineTexts>("changedLines");
 
-        QTest::newRow("starting texts") << Texts{} << 0 << QStringList{} << Texts{} << LineTexts{};
-        QTest::newRow("worked example after three presses")
-            << kWorkedExample << 3 << QStringList{} << Texts{}
-            << LineTexts{
+        QTest::newRow("starting texts")
+            << Texts {} << 0 << QStringList {} << Texts {} << LineTexts {};
+        QTest::newRow("sample trip after three presses")
+            << kSampleTrip << 3 << QStringList {} << Texts {}
+            << LineTexts {
                    {3, "Spotřeba paliva 6,2 litrů na 100 km."},
                    {4, "Cena paliva 24,50 Kč za litr."},
                    {5, "Za jednu jízdu najeto 140 kilometrů."},
@@ -322,9 +365,9 @@ private slots:
         // division for L04: the first three results hold bare general texts,
         // the others what they held before, next to the new inputs.
         QTest::newRow("after a failed press")
-            << withText(kWorkedExample, "Edit5", "00") << 1
-            << QStringList{"F:Invalid floating point operation."} << Texts{}
-            << LineTexts{
+            << withText(kSampleTrip, "Edit5", "00") << 1
+            << QStringList {"F:Invalid floating point operation."} << Texts {}
+            << LineTexts {
                    {3, "Spotřeba paliva 6,2 litrů na 100 km."},
                    {4, "Cena paliva 24,50 Kč za litr."},
                    {5, "Za jednu jízdu najeto 140 kilometrů."},
@@ -337,8 +380,8 @@ private slots:
                };
         // Inputs changed after three presses show beside the old results.
         QTest::newRow("new inputs without a new press")
-            << kWorkedExample << 3 << QStringList{} << Texts{{"Edit8", "999"}}
-            << LineTexts{
+            << kSampleTrip << 3 << QStringList {} << Texts {{"Edit8", "999"}}
+            << LineTexts {
                    {3, "Spotřeba paliva 6,2 litrů na 100 km."},
                    {4, "Cena paliva 24,50 Kč za litr."},
                    {5, "Za jednu jízdu najeto 140 kilometrů."},
@@ -391,19 +434,19 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
 
         QTest::newRow("empty lines are bare CR LF")
-            << QStringList{"", "", ""} << QByteArray("\r\n\r\n\r\n");
+            << QStringList {"", "", ""} << QByteArray("\r\n\r\n\r\n");
         QTest::newRow("Czech letters")
-            << QStringList{"ěščřžýáíéúůťďň ĚŠČŘŽÝÁÍÉÚŮŤĎŇ"}
+            << QStringList {"ěščřžýáíéúůťďň ĚŠČŘŽÝÁÍÉÚŮŤĎŇ"}
             << QByteArray("\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xFA\xF9\x9D\xEF\xF2 "
                           "\xCC\x8A\xC8\xD8\x8E\xDD\xC1\xCD\xC9\xDA\xD9\x8D\xCF\xD2\r\n");
         QTest::newRow("other letters of the code page")
-            << QStringList{"€ łß ü"} << QByteArray("\x80 \xB3\xDF \xFC\r\n");
+            << QStringList {"€ łß ü"} << QByteArray("\x80 \xB3\xDF \xFC\r\n");
         QTest::newRow("a character outside the code page")
-            << QStringList{"6→2"} << QByteArray("6?2\r\n");
+            << QStringList {"6→2"} << QByteArray("6?2\r\n");
         QTest::newRow("one question mark for a character outside the basic plane")
-            << QStringList{"a😀b", "😀"} << QByteArray("a?b\r\n?\r\n");
+            << QStringList {"a😀b", "😀"} << QByteArray("a?b\r\n?\r\n");
         QTest::newRow("several in a row and Chinese")
-            << QStringList{"→→中x"} << QByteArray("???x\r\n");
+            << QStringList {"→→中x"} << QByteArray("???x\r\n");
     }
 
     void encode()
@@ -434,13 +477,13 @@ private slots:
         const QString name = dir.filePath("twice.txt");
         QList<QStringList> buffers;
         QStringList proposed;
-        QList<std::optional<QString>> answers{std::nullopt, name, name};
+        QList<std::optional<QString>> answers {std::nullopt, name, name};
         ReportActions::setSaveDialogRunner([&](QFileDialog &dialog) {
             buffers << trip->bufferLines();
             proposed << dialog.selectedFiles().value(0);
             [&] {
                 QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
-                QCOMPARE(dialog.nameFilters(), QStringList{"Textový soubor (*.txt)"});
+                QCOMPARE(dialog.nameFilters(), QStringList {"Textový soubor (*.txt)"});
                 QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
                 QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
             }();
@@ -454,7 +497,7 @@ private slots:
         clickSave();
         QCOMPARE(readFile(name), fileBytes(startingReport("Export")));
 
-        trip->setTexts(kWorkedExample);
+        trip->setTexts(kSampleTrip);
         trip->press(3);
         clickSave();
         QCOMPARE(readFile(name).count("\r\n"), Report::kLineCount);
@@ -473,11 +516,11 @@ private slots:
     {
         const QString missing = dir.filePath("no such folder/report.txt");
         const QString good = dir.filePath("good.txt");
-        QList<std::optional<QString>> answers{missing, good};
+        QList<std::optional<QString>> answers {missing, good};
         ReportActions::setSaveDialogRunner([&](QFileDialog &) { return answers.takeFirst(); });
 
         clickSave();
-        QCOMPARE(boxes, QStringList{"F:Cannot create file " + missing + "."});
+        QCOMPARE(boxes, QStringList {"F:Cannot create file " + missing + "."});
         QCOMPARE(trip->buffer->count(), 0);
 
         clickSave();
@@ -500,9 +543,9 @@ private slots:
 
         QVERIFY(saveWithFileSizeLimit(100));
 
-        QCOMPARE(boxes, QStringList{"F:Stream write error."});
+        QCOMPARE(boxes, QStringList {"F:Stream write error."});
         QCOMPARE(readFile(name), old);
-        QCOMPARE(dir.entryList(QDir::Files), QStringList{"kept.txt"});
+        QCOMPARE(dir.entryList(QDir::Files), QStringList {"kept.txt"});
     }
 
     // Saving over a file that exists keeps what the user had: its other
@@ -595,13 +638,13 @@ private slots:
             QVERIFY(QFileInfo(chosen).isSymLink());
             QCOMPARE(QFileInfo(chosen).symLinkTarget(), name);
         }
-        QStringList expectedNames{"report.txt"};
+        QStringList expectedNames {"report.txt"};
         if (fixture == "hard link")
             expectedNames.prepend("other name.txt");
         if (fixture == "symlink")
             expectedNames.prepend("link.txt");
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
-                 expectedNames);
+            expectedNames);
         QCOMPARE(::chmod(QFile::encodeName(folder), 0777), 0);
     }
 
@@ -618,10 +661,10 @@ private slots:
 
         QVERIFY(saveWithFileSizeLimit(100));
 
-        QCOMPARE(boxes, QStringList{"F:Stream write error."});
+        QCOMPARE(boxes, QStringList {"F:Stream write error."});
         QCOMPARE(readFile(name), old);
         QCOMPARE(readFile(other), old);
-        QCOMPARE(dir.entryList(QDir::Files), (QStringList{"kept too.txt", "kept.txt"}));
+        QCOMPARE(dir.entryList(QDir::Files), (QStringList {"kept too.txt", "kept.txt"}));
     }
 
     // A new file in a folder where the user may make none still fails, and a
@@ -651,7 +694,7 @@ private slots:
             QVERIFY(user.ok());
             clickSave();
         }
-        QCOMPARE(boxes, QStringList{"F:Cannot create file " + name + "."});
+        QCOMPARE(boxes, QStringList {"F:Cannot create file " + name + "."});
         QCOMPARE(QFile::exists(name), exists);
         if (exists)
             QCOMPARE(readFile(name), QByteArray("old\r\n"));
@@ -664,9 +707,9 @@ private slots:
         QApplication::setActiveWindow(&trip->window);
         QVERIFY(QTest::qWaitForWindowActive(&trip->window));
         trip->window.HM1Click();
-        const QStringList pastes{"1\n2", "3\r\n4", "\r", "5\u2028", "6\v7", "8\f",
-                                 QString(QChar(0x85)), "\t9\n", "1\u2029"};
-        const QStringList names = kWorkedExample.keys();
+        const QStringList pastes {"1\n2", "3\r\n4", "\r", "5\u2028", "6\v7", "8\f",
+            QString(QChar(0x85)), "\t9\n", "1\u2029"};
+        const QStringList names = kSampleTrip.keys();
         for (qsizetype i = 0; i < names.size(); ++i) {
             QGuiApplication::clipboard()->setText(pastes.at(i));
             auto *edit = trip->panel->findChild<QLineEdit *>(names.at(i));
@@ -694,7 +737,7 @@ private slots:
         ReportActions::setDefaultPrinterQuery([] { return QString(); });
         ReportActions::setPrintDialogRunner([&](QPrintDialog &) { return dialogShown = true; });
         clickPrint();
-        QCOMPARE(boxes, QStringList{"F:There is no default printer currently selected."});
+        QCOMPARE(boxes, QStringList {"F:There is no default printer currently selected."});
         QVERIFY(!dialogShown);
     }
 
@@ -748,7 +791,7 @@ private slots:
             return true;
         });
         clickPrint();
-        QCOMPARE(boxes, QStringList{"F:Printer selected is not valid."});
+        QCOMPARE(boxes, QStringList {"F:Printer selected is not valid."});
     }
 };
 

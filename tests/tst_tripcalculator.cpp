@@ -1,9 +1,9 @@
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
-#include "numbers/notices.h"
 #include "numbers/textfield.h"
+#include "tests/support/recordingnotices.h"
+#include "tests/support/sampletrip.h"
 #include "trip/tripcalculator.h"
-#include "tests/support/workedexample.h"
 
 #include <QMap>
 #include <QTest>
@@ -17,7 +17,9 @@ class LoggedField : public StringField
 {
 public:
     LoggedField(const QString &name, const QString &text, QStringList *log)
-        : StringField(text), m_name(name), m_log(log)
+        : StringField(text)
+        , m_name(name)
+        , m_log(log)
     {
     }
 
@@ -32,8 +34,7 @@ private:
     QStringList *m_log;
 };
 
-using namespace WorkedExample;
-
+using namespace SampleTrip;
 
 // The trip panel's fields as plain strings, at their starting texts.
 class Trip
@@ -45,11 +46,12 @@ public:
             add(kInputs[i], kStartInputs[i]);
         for (qsizetype i = 0; i < kResults.size(); ++i)
             add(kResults[i], kStartResults[i]);
-        calculator = std::make_unique<TripCalculator>(TripFields{
-            f("Edit1"), f("Edit2"), f("Edit3"), f("Edit4"), f("Edit5"), f("Edit6"),
-            f("Edit7"), f("Edit8"), f("Edit9"), f("L00"), f("L01"), f("L02"),
-            f("L03"), f("L04"), f("L05"), f("L06"), f("L07"), f("L08"),
-            f("L09"), f("L10"), f("L11"), f("L12"), f("LCC")});
+        // In the order of the members: Edit1..Edit9, L00..L12, LCC.
+        calculator
+            = std::make_unique<TripCalculator>(TripFields {*f("Edit1"), *f("Edit2"), *f("Edit3"),
+                *f("Edit4"), *f("Edit5"), *f("Edit6"), *f("Edit7"), *f("Edit8"), *f("Edit9"),
+                *f("L00"), *f("L01"), *f("L02"), *f("L03"), *f("L04"), *f("L05"), *f("L06"),
+                *f("L07"), *f("L08"), *f("L09"), *f("L10"), *f("L11"), *f("L12"), *f("LCC")});
     }
 
     TextField *f(const QString &name) { return m_byName.value(name); }
@@ -102,8 +104,8 @@ private:
     QMap<QString, TextField *> m_byName;
 };
 
-QStringList withTexts(QStringList list, const QMap<QString, QString> &changes,
-                      const QStringList &names)
+QStringList withTexts(
+    QStringList list, const QMap<QString, QString> &changes, const QStringList &names)
 {
     for (auto it = changes.begin(); it != changes.end(); ++it)
         list[names.indexOf(it.key())] = it.value();
@@ -119,7 +121,7 @@ class TstTripCalculator : public QObject
 private slots:
     void initTestCase() { setDecimalSeparator(QChar(',')); }
 
-    void workedExample_data()
+    void sampleTrip_data()
     {
         QTest::addColumn<int>("presses");
         QTest::addColumn<QStringList>("expected");
@@ -129,7 +131,7 @@ private slots:
         QTest::newRow("press 4 changes nothing") << 4 << kAfterPress3;
     }
 
-    void workedExample()
+    void sampleTrip()
     {
         QFETCH(int, presses);
         QFETCH(QStringList, expected);
@@ -148,14 +150,13 @@ private slots:
         Trip trip;
         trip.setInputs(kExample);
         QCOMPARE(trip.press(), QString());
-        const QStringList expected{
-            "L00=637,98", "L01=0,062", "L02=1,519", "L03=8,68", "L04=0", "L05=0",
-            "L06=420", "L07=26,04", "L08=264", "L09=637,98", "L10=360",
-            "L00=638,0", "L00=638,00", "LCC=638,00 Kč",
-            "L02=1,5", "L02=1,50 Kč", "L01=0,06", "L01=0,06 l", "L03=8,68", "L03=8,68 l",
-            "L04=0,0", "L04=0,00 Kč", "L05=0,0", "L05=0,00 Kč", "L06=420,00", "L06=420,00 km",
-            "L07=26,04", "L07=26,04 l", "L08=264,0", "L08=264,00", "L11=264,00 Kč",
-            "L09=638,0", "L09=638,00 Kč", "L10=360,0", "L10=360,00", "L12=360,00 Kč"};
+        const QStringList expected {"L00=637,98", "L01=0,062", "L02=1,519", "L03=8,68", "L04=0",
+            "L05=0", "L06=420", "L07=26,04", "L08=264", "L09=637,98", "L10=360", "L00=638,0",
+            "L00=638,00", "LCC=638,00 Kč", "L02=1,5", "L02=1,50 Kč", "L01=0,06", "L01=0,06 l",
+            "L03=8,68", "L03=8,68 l", "L04=0,0", "L04=0,00 Kč", "L05=0,0", "L05=0,00 Kč",
+            "L06=420,00", "L06=420,00 km", "L07=26,04", "L07=26,04 l", "L08=264,0", "L08=264,00",
+            "L11=264,00 Kč", "L09=638,0", "L09=638,00 Kč", "L10=360,0", "L10=360,00",
+            "L12=360,00 Kč"};
         QCOMPARE(trip.log, expected);
     }
 
@@ -163,10 +164,10 @@ private slots:
     {
         Trip trip;
         QCOMPARE(trip.press(), QString());
-        QCOMPARE(trip.notices.records(), QStringList{"I:" + kNeedConsumption});
+        QCOMPARE(trip.notices.records(), QStringList {"I:" + kNeedConsumption});
         QCOMPARE(trip.results(),
-                 withTexts(kStartResults, {{"L00", "0,00"}, {"L08", "0,00"}, {"L10", "0,00"}},
-                           kResults));
+            withTexts(
+                kStartResults, {{"L00", "0,00"}, {"L08", "0,00"}, {"L10", "0,00"}}, kResults));
     }
 
     void refusedPressKeepsPreviousTotal()
@@ -177,15 +178,14 @@ private slots:
         trip.f("Edit1")->setText("0");
         trip.log.clear();
         QCOMPARE(trip.press(), QString());
-        QCOMPARE(trip.notices.records(), QStringList{"I:" + kNeedConsumption});
+        QCOMPARE(trip.notices.records(), QStringList {"I:" + kNeedConsumption});
         // No fuel now: the comparison is the old further costs minus the old
         // comparison total, the shares still divide the old total.
         QCOMPARE(trip.results(),
-                 withTexts(kAfterPress2,
-                           {{"L01", "0,00 l"}, {"L02", "0,00 Kč"}, {"L03", "0,00 l"},
-                            {"L04", "249,50 Kč"}, {"L05", "83,20 Kč"}, {"L07", "0,00 l"},
-                            {"L09", "96,00 Kč"}},
-                           kResults));
+            withTexts(kAfterPress2,
+                {{"L01", "0,00 l"}, {"L02", "0,00 Kč"}, {"L03", "0,00 l"}, {"L04", "249,50 Kč"},
+                    {"L05", "83,20 Kč"}, {"L07", "0,00 l"}, {"L09", "96,00 Kč"}},
+                kResults));
         QCOMPARE(trip.log.first(), QStringLiteral("L01=0"));
         QVERIFY(!trip.log.contains("L00=997,98"));
     }
@@ -195,14 +195,14 @@ private slots:
         QTest::addColumn<QStringList>("zeroFields");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("Edit1") << QStringList{"Edit1"} << kNeedConsumption << QString();
-        QTest::newRow("Edit3 before Edit4") << QStringList{"Edit3", "Edit4"} << kNeedKilometres
+        QTest::newRow("Edit1") << QStringList {"Edit1"} << kNeedConsumption << QString();
+        QTest::newRow("Edit3 before Edit4") << QStringList {"Edit3", "Edit4"} << kNeedKilometres
                                             << "Invalid floating point operation";
-        QTest::newRow("Edit4") << QStringList{"Edit4"} << kNeedTrips
+        QTest::newRow("Edit4") << QStringList {"Edit4"} << kNeedTrips
                                << "Invalid floating point operation";
-        QTest::newRow("Edit5") << QStringList{"Edit5"} << kNeedTravellers
+        QTest::newRow("Edit5") << QStringList {"Edit5"} << kNeedTravellers
                                << "Invalid floating point operation";
-        QTest::newRow("all five") << QStringList{"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}
+        QTest::newRow("all five") << QStringList {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}
                                   << kNeedConsumption << "Invalid floating point operation";
     }
 
@@ -216,7 +216,7 @@ private slots:
         for (const QString &name : zeroFields)
             trip.f(name)->setText("0");
         QCOMPARE(trip.press(), fault);
-        QCOMPARE(trip.notices.records(), QStringList{"I:" + message});
+        QCOMPARE(trip.notices.records(), QStringList {"I:" + message});
         QCOMPARE(trip.f("L00")->text(), fault.isEmpty() ? QString("0,00") : QString("0"));
     }
 
@@ -230,11 +230,10 @@ private slots:
         trip.f("Edit5")->setText("0");
         trip.log.clear();
         QCOMPARE(trip.press(), QStringLiteral("Invalid floating point operation"));
-        QCOMPARE(trip.notices.records(), QStringList{"I:" + kNeedFuelPrice});
-        QCOMPARE(trip.log, (QStringList{"L01=0,062", "L02=0", "L03=8,68"}));
+        QCOMPARE(trip.notices.records(), QStringList {"I:" + kNeedFuelPrice});
+        QCOMPARE(trip.log, (QStringList {"L01=0,062", "L02=0", "L03=8,68"}));
         QCOMPARE(trip.results(),
-                 withTexts(kStartResults, {{"L01", "0,062"}, {"L02", "0"}, {"L03", "8,68"}},
-                           kResults));
+            withTexts(kStartResults, {{"L01", "0,062"}, {"L02", "0"}, {"L03", "8,68"}}, kResults));
     }
 
     // Texts that pass the zero test but have the value zero.
@@ -246,23 +245,29 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QStringList>("expected");
 
-        const QStringList partial{"0,062", "1,519", "8,68"};
+        const QStringList partial {"0,062", "1,519", "8,68"};
         QTest::newRow("00 travellers, no old total")
-            << 0 << "Edit5" << "00" << "Invalid floating point operation"
+            << 0 << "Edit5"
+            << "00"
+            << "Invalid floating point operation"
             << withTexts(kStartResults,
-                         {{"L00", "637,98"}, {"L01", "0,062"}, {"L02", "1,519"}, {"L03", "8,68"}},
-                         kResults);
+                   {{"L00", "637,98"}, {"L01", "0,062"}, {"L02", "1,519"}, {"L03", "8,68"}},
+                   kResults);
         QTest::newRow("comma travellers after a press")
-            << 1 << "Edit5" << "," << "Floating point division by zero"
+            << 1 << "Edit5"
+            << ","
+            << "Floating point division by zero"
             << withTexts(kAfterPress1,
-                         {{"L00", "997,98"}, {"L01", "0,062"}, {"L02", "1,519"}, {"L03", "8,68"}},
-                         kResults);
+                   {{"L00", "997,98"}, {"L01", "0,062"}, {"L02", "1,519"}, {"L03", "8,68"}},
+                   kResults);
         QTest::newRow("0,0 trips after a press")
-            << 1 << "Edit4" << "0,0" << "Floating point division by zero"
+            << 1 << "Edit4"
+            << "0,0"
+            << "Floating point division by zero"
             << withTexts(kAfterPress1,
-                         {{"L00", "360"}, {"L01", "0,062"}, {"L02", "1,519"}, {"L03", "8,68"},
-                          {"L04", "159,5"}},
-                         kResults);
+                   {{"L00", "360"}, {"L01", "0,062"}, {"L02", "1,519"}, {"L03", "8,68"},
+                       {"L04", "159,5"}},
+                   kResults);
     }
 
     void zeroValueDivisors()
@@ -290,10 +295,14 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::newRow("two commas") << "Edit3" << "1,2,3";
-        QTest::newRow("empty") << "Edit8" << "";
-        QTest::newRow("pasted letters") << "Edit6" << "abc";
-        QTest::newRow("blank inside") << "Edit9" << "1 2";
+        QTest::newRow("two commas") << "Edit3"
+                                    << "1,2,3";
+        QTest::newRow("empty") << "Edit8"
+                               << "";
+        QTest::newRow("pasted letters") << "Edit6"
+                                        << "abc";
+        QTest::newRow("blank inside") << "Edit9"
+                                      << "1 2";
     }
 
     void conversionFaultWritesNothing()
@@ -307,7 +316,8 @@ private slots:
         trip.f("Edit1")->setText("0");
         trip.f(field)->setText(text);
         trip.log.clear();
-        QCOMPARE(trip.press(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        QCOMPARE(
+            trip.press(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
         QVERIFY(trip.notices.records().isEmpty());
         QVERIFY(trip.log.isEmpty());
         QCOMPARE(trip.results(), kAfterPress1);
@@ -321,8 +331,8 @@ private slots:
         trip.setInputs(kExample);
         trip.pressTimes(3);
         trip.f("Edit8")->setText("150");
-        const QStringList watched{"L12", "L00", "LCC", "L09", "L04", "L05"};
-        const QList<QStringList> expected{
+        const QStringList watched {"L12", "L00", "LCC", "L09", "L04", "L05"};
+        const QList<QStringList> expected {
             {"450,00 Kč", "998,00", "998,00 Kč", "734,00 Kč", "249,50 Kč", "83,20 Kč"},
             {"450,00 Kč", "1088,00", "1088,00 Kč", "824,00 Kč", "249,50 Kč", "83,20 Kč"},
             {"450,00 Kč", "1088,00", "1088,00 Kč", "824,00 Kč", "272,00 Kč", "90,70 Kč"},
@@ -347,10 +357,10 @@ private slots:
         QStringList order;
         for (const QString &write : trip.log)
             order << write.section('=', 0, 0);
-        QCOMPARE(order, (QStringList{"L00", "L01", "L02", "L03", "L04", "L05", "L06", "L07",
-                                     "L08", "L09", "L10", "L11", "L12", "LCC", "Edit1", "Edit2",
-                                     "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8",
-                                     "Edit9"}));
+        QCOMPARE(order,
+            (QStringList {"L00", "L01", "L02", "L03", "L04", "L05", "L06", "L07", "L08", "L09",
+                "L10", "L11", "L12", "LCC", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6",
+                "Edit7", "Edit8", "Edit9"}));
 
         // The three-press count starts again from old values of zero.
         trip.setInputs(kExample);

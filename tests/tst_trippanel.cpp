@@ -1,12 +1,12 @@
 #include "app/application.h"
 #include "app/boxes.h"
-#include "app/keyfilter.h"
-#include "app/numericfields.h"
-#include "app/reportactions.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
-#include "tests/support/workedexample.h"
+#include "panels/reportactions.h"
+#include "tests/support/controls.h"
+#include "tests/support/sampletrip.h"
 #include "tests/support/widgettestmain.h"
+#include "widgets/keyfilter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,8 +26,7 @@ namespace {
 const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kGreen(0x00, 0x80, 0x00);
 
-using namespace WorkedExample;
-
+using namespace SampleTrip;
 
 QString shownText(QWidget *w)
 {
@@ -62,13 +61,10 @@ private:
     int m_beeps = 0;
     std::unique_ptr<THlavni> m_window;
 
-    template<typename T = QWidget>
+    template <typename T = QWidget>
     T *w(const QString &name) const
     {
-        T *found = m_window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return controlOf<T>(m_window.get(), name);
     }
     QLineEdit *edit(const QString &name) const { return w<QLineEdit>(name); }
     QPushButton *recalculate() const { return w<QPushButton>("Btn_Prepocitat"); }
@@ -140,18 +136,18 @@ private slots:
         const auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
         row("Group_Hodnoty") << panel << "QGroupBox" << QRect(8, 16, 209, 225) << " Hodnoty "
                              << false << plain << true << "";
-        row("Group_mezi") << panel << "QGroupBox" << QRect(224, 16, 289, 225)
-                          << " Mezivýsledky " << false << plain << true << "";
+        row("Group_mezi") << panel << "QGroupBox" << QRect(224, 16, 289, 225) << " Mezivýsledky "
+                          << false << plain << true << "";
         row("Btn_Prepocitat") << panel << "QPushButton" << QRect(32, 249, 75, 22) << "&Přepočítat"
                               << true << plain << true << " Přepočítat zadané hodnoty (3x)";
         row("Btn_Smazat") << panel << "QToolButton" << QRect(136, 249, 23, 22) << "" << false
                           << plain << true << " Smazat zadané hodnoty";
         row("Btn_Ulozit") << panel << "QToolButton" << QRect(160, 249, 23, 22) << "" << false
                           << plain << true << " Uložit výsledky do souboru *.txt";
-        row("Btn_Tisk") << panel << "QToolButton" << QRect(184, 249, 23, 22) << "" << false
-                        << plain << true << " Vytiskonut výsledky";
-        row("Label_CC") << panel << "QLabel" << QRect(232, 254, 83, 13) << "Celková cena:"
-                        << true << plain << true << "";
+        row("Btn_Tisk") << panel << "QToolButton" << QRect(184, 249, 23, 22) << "" << false << plain
+                        << true << " Vytiskonut výsledky";
+        row("Label_CC") << panel << "QLabel" << QRect(232, 254, 83, 13) << "Celková cena:" << true
+                        << plain << true << "";
         row("LCC") << panel << "QLabel" << QRect(326, 255, 45, 13) << "0,00 Kč" << true << kNavy
                    << true << "";
         row("L00") << panel << "QLabel" << QRect(326, 240, 8, 13) << "0" << true << kNavy << false
@@ -159,11 +155,11 @@ private slots:
         row("ExportList") << panel << "QListWidget" << QRect(448, 248, 49, 25) << "" << false
                           << plain << false << " Skrytý prvek: Listbox pro export";
 
-        const auto label = [&](const char *name, const char *text, int x, int y, int width,
-                               bool bold) {
-            row(name) << values << "QLabel" << QRect(x, y, width, 13) << text << bold << plain
-                      << true << "";
-        };
+        const auto label
+            = [&](const char *name, const char *text, int x, int y, int width, bool bold) {
+                  row(name) << values << "QLabel" << QRect(x, y, width, 13) << text << bold << plain
+                            << true << "";
+              };
         label("Label_Spotreba", "Spotřeba:", 8, 19, 57, true);
         label("Label_Cena", "Cena paliva:", 8, 43, 72, true);
         label("Label_Pocetkm", "Počet km:", 8, 67, 58, true);
@@ -176,35 +172,35 @@ private slots:
 
         const QString further = " Další náklady (mimořádné náklady na cestu) [př.: 3 x 120]  ";
         const QString compare = " Porovnání s hodnotou (cena za autobus nebo vlak) [př.: 3 x 88]";
-        const auto field = [&](const char *name, const char *text, int x, int y,
-                               const QString &hint) {
-            row(name) << values << "QLineEdit" << QRect(x, y, 65, 21) << text << true << kGreen
-                      << true << hint;
-        };
+        const auto field
+            = [&](const char *name, const char *text, int x, int y, const QString &hint) {
+                  row(name) << values << "QLineEdit" << QRect(x, y, 65, 21) << text << true
+                            << kGreen << true << hint;
+              };
         field("Edit1", "0", 128, 16, " Spotřeba paliva (l/100km) [př.: 6,2]");
         field("Edit2", "0", 128, 40, " Cena za litr paliva (benzínu, nafty, LPG) [př.: 24,50]");
         field("Edit3", "0", 128, 64, " Počet najetých kilometrů (na místo a zpět) [př.: 140]");
         field("Edit4", "1", 128, 104, " Počet jízd stejné trasy (opakovaná jízda) [př.: 3]");
         field("Edit5", "1", 128, 128,
-              " Počet cestujících (1-pouze řidič, 2-řidič a jeden spolujezdec apod.) [př.: 4]");
+            " Počet cestujících (1-pouze řidič, 2-řidič a jeden spolujezdec apod.) [př.: 4]");
         field("Edit9", "1", 40, 168, further);
         field("Edit8", "0", 128, 168, further);
         field("Edit7", "1", 40, 192, compare);
         field("Edit6", "0", 128, 192, compare);
-        row("Group_Line1") << values << "QGroupBox" << QRect(2, 89, 204, 7) << "" << false
-                           << plain << true << "";
+        row("Group_Line1") << values << "QGroupBox" << QRect(2, 89, 204, 7) << "" << false << plain
+                           << true << "";
         row("GroupBox1") << values << "QGroupBox" << QRect(2, 153, 204, 7) << "" << false << plain
                          << true << "";
 
         const auto rowLabel = [&](const char *name, const char *text, int y, int width) {
-            row(name) << mid << "QLabel" << QRect(8, y, width, 13) << text << false << plain
-                      << true << "";
+            row(name) << mid << "QLabel" << QRect(8, y, width, 13) << text << false << plain << true
+                      << "";
         };
-        const auto result = [&](const char *name, const char *text, int x, int y, int width,
-                                bool shown) {
-            row(name) << mid << "QLabel" << QRect(x, y, width, 13) << text << false << kNavy
-                      << shown << "";
-        };
+        const auto result
+            = [&](const char *name, const char *text, int x, int y, int width, bool shown) {
+                  row(name) << mid << "QLabel" << QRect(x, y, width, 13) << text << false << kNavy
+                            << shown << "";
+              };
         rowLabel("Label1", "Spotřeba na 1km:", 24, 85);
         result("L01", "0,00 l", 160, 24, 26, true);
         rowLabel("Label3", "Spotřeba na 1jízdu:", 40, 93);
@@ -261,8 +257,8 @@ private slots:
             QCOMPARE(control->width(), geometry.width());
         }
 
-        const QPalette::ColorRole role =
-            kind == "QLineEdit" ? QPalette::Text : QPalette::WindowText;
+        const QPalette::ColorRole role
+            = kind == "QLineEdit" ? QPalette::Text : QPalette::WindowText;
         const QColor expected = colour.isValid() ? colour : QApplication::palette().color(role);
         QCOMPARE(control->palette().color(QPalette::Active, role), expected);
         QCOMPARE(control->palette().color(QPalette::Inactive, role), expected);
@@ -280,41 +276,45 @@ private slots:
     void creationOrder()
     {
         QCOMPARE(childNames(w("Group_Naklady")),
-                 (QStringList{"Group_Hodnoty", "Group_mezi", "Btn_Prepocitat", "Btn_Smazat",
-                              "Btn_Ulozit", "Btn_Tisk", "Label_CC", "LCC", "L00", "ExportList"}));
+            (QStringList {"Group_Hodnoty", "Group_mezi", "Btn_Prepocitat", "Btn_Smazat",
+                "Btn_Ulozit", "Btn_Tisk", "Label_CC", "LCC", "L00", "ExportList"}));
         QCOMPARE(childNames(w("Group_Hodnoty")),
-                 (QStringList{"Label_Spotreba", "Label_Cena", "Label_Pocetkm", "Label_Pocetjizd",
-                              "Label_Cestujicich", "Label_DN", "Label_PS", "Label_x1",
-                              "Label_x2", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit9",
-                              "Edit8", "Edit7", "Edit6", "Group_Line1", "GroupBox1"}));
+            (QStringList {"Label_Spotreba", "Label_Cena", "Label_Pocetkm", "Label_Pocetjizd",
+                "Label_Cestujicich", "Label_DN", "Label_PS", "Label_x1", "Label_x2", "Edit1",
+                "Edit2", "Edit3", "Edit4", "Edit5", "Edit9", "Edit8", "Edit7", "Edit6",
+                "Group_Line1", "GroupBox1"}));
         QCOMPARE(childNames(w("Group_mezi")),
-                 (QStringList{"Label1", "Label2", "Label3", "Label4", "Label5", "Label6",
-                              "Label7", "Label8", "Label9", "Label10", "L01", "L02", "L03",
-                              "L04", "L05", "L06", "L07", "L08", "L09", "L10", "L11", "L12"}));
+            (QStringList {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7",
+                "Label8", "Label9", "Label10", "L01", "L02", "L03", "L04", "L05", "L06", "L07",
+                "L08", "L09", "L10", "L11", "L12"}));
     }
 
     void tabOrder()
     {
         edit("Edit1")->setFocus();
-        QStringList visited{QApplication::focusWidget()->objectName()};
+        QStringList visited {QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 10; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(visited, (QStringList{"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit9",
-                                       "Edit8", "Edit7", "Edit6", "Btn_Prepocitat", "Edit1"}));
+        QCOMPARE(visited,
+            (QStringList {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit9", "Edit8", "Edit7",
+                "Edit6", "Btn_Prepocitat", "Edit1"}));
         QCOMPARE(m_beeps, 0);
     }
 
     void controlsLook()
     {
-        for (const QString &name : kInputs) {
+        const QList<int> maxLengths {4, 5, 4, 4, 2, 6, 4, 6, 4}; // Edit1..Edit9
+        for (qsizetype i = 0; i < kInputs.size(); ++i) {
+            const QString &name = kInputs[i];
             QLineEdit *field = edit(name);
-            QCOMPARE(field->palette().color(QPalette::Base),
-                     field->palette().color(QPalette::Window));
+            QCOMPARE(
+                field->palette().color(QPalette::Base), field->palette().color(QPalette::Window));
             QVERIFY(field->hasFrame());
-            QCOMPARE(field->maxLength(), numericField(name)->maxLength);
-            QCOMPARE(field->text(), numericField(name)->startText);
+            QCOMPARE(field->maxLength(), maxLengths[i]);
+            QCOMPARE(field->text(), kStartInputs[i]);
+            QVERIFY(field->font().bold());
         }
         QVERIFY(recalculate()->isDefault());
         for (const char *name : {"Btn_Smazat", "Btn_Ulozit", "Btn_Tisk"}) {
@@ -330,9 +330,9 @@ private slots:
         list->clear();
     }
 
-    // The worked example typed into the real window; presses by mouse, by
+    // The sample trip typed into the real window; presses by mouse, by
     // Enter in a field and by Alt+P.
-    void workedExample()
+    void sampleTrip()
     {
         type(kInputs, kExample);
         QTest::mouseClick(recalculate(), Qt::LeftButton);
@@ -358,8 +358,7 @@ private slots:
         recalculate()->click();
         type({"Edit2"}, {"0"});
         recalculate()->click();
-        QCOMPARE(m_boxes,
-                 QStringList{"I:Musíte zadat cenu paliva (benzínu, nafty nebo LPG)!"});
+        QCOMPARE(m_boxes, QStringList {"I:Musíte zadat cenu paliva (benzínu, nafty nebo LPG)!"});
         QCOMPARE(w<QLabel>("LCC")->text(), QStringLiteral("998,00 Kč"));
         QCOMPARE(w<QLabel>("L02")->text(), QStringLiteral("0,00 Kč"));
         // No fuel: the old further costs minus the old comparison total.
@@ -371,10 +370,11 @@ private slots:
         type(kInputs, kExample);
         type({"Edit2", "Edit5"}, {"0", "0"});
         recalculate()->click();
-        QCOMPARE(m_boxes, (QStringList{"I:Musíte zadat cenu paliva (benzínu, nafty nebo LPG)!",
-                                       "F:Invalid floating point operation."}));
+        QCOMPARE(m_boxes,
+            (QStringList {"I:Musíte zadat cenu paliva (benzínu, nafty nebo LPG)!",
+                "F:Invalid floating point operation."}));
         QCOMPARE(texts({"L01", "L02", "L03", "L04", "L00", "LCC"}),
-                 (QStringList{"0,062", "0", "8,68", "0,00 Kč", "0", "0,00 Kč"}));
+            (QStringList {"0,062", "0", "8,68", "0,00 Kč", "0", "0,00 Kč"}));
     }
 
     void zeroValueTravellers_data()
@@ -390,10 +390,10 @@ private slots:
         type(kInputs, kExample);
         type({"Edit5"}, {travellers});
         recalculate()->click();
-        QCOMPARE(m_boxes, QStringList{"F:Invalid floating point operation."});
-        QCOMPARE(results(), (QStringList{"0,062", "1,519", "8,68", "0,00 Kč", "0,00 Kč",
-                                         "0,00 km", "0,00 l", "0", "0,00 Kč", "0", "0,00 Kč",
-                                         "0,00 Kč", "637,98", "0,00 Kč"}));
+        QCOMPARE(m_boxes, QStringList {"F:Invalid floating point operation."});
+        QCOMPARE(results(),
+            (QStringList {"0,062", "1,519", "8,68", "0,00 Kč", "0,00 Kč", "0,00 km", "0,00 l", "0",
+                "0,00 Kč", "0", "0,00 Kč", "0,00 Kč", "637,98", "0,00 Kč"}));
         // The general texts left behind are cut off nowhere.
         QCOMPARE(w("L01")->width(), w("L01")->sizeHint().width());
     }
@@ -402,7 +402,7 @@ private slots:
     {
         type({"Edit3"}, {"1,2,"});
         recalculate()->click();
-        QCOMPARE(m_boxes, QStringList{"F:'1,2,' is not a valid floating point value."});
+        QCOMPARE(m_boxes, QStringList {"F:'1,2,' is not a valid floating point value."});
         QCOMPARE(results(), kStartResults);
     }
 
@@ -413,7 +413,7 @@ private slots:
         edit("Edit7")->paste();
         QCOMPARE(edit("Edit7")->text(), QStringLiteral("abc"));
         recalculate()->click();
-        QCOMPARE(m_boxes, QStringList{"F:'abc' is not a valid floating point value."});
+        QCOMPARE(m_boxes, QStringList {"F:'abc' is not a valid floating point value."});
         QCOMPARE(m_beeps, 0);
     }
 
@@ -423,8 +423,8 @@ private slots:
         for (int i = 0; i < 3; ++i)
             recalculate()->click();
         type({"Edit8"}, {"150"});
-        const QStringList watched{"L12", "LCC", "L09", "L04", "L05"};
-        const QList<QStringList> expected{
+        const QStringList watched {"L12", "LCC", "L09", "L04", "L05"};
+        const QList<QStringList> expected {
             {"450,00 Kč", "998,00 Kč", "734,00 Kč", "249,50 Kč", "83,20 Kč"},
             {"450,00 Kč", "1088,00 Kč", "824,00 Kč", "249,50 Kč", "83,20 Kč"},
             {"450,00 Kč", "1088,00 Kč", "824,00 Kč", "272,00 Kč", "90,70 Kč"},
@@ -459,16 +459,15 @@ private slots:
         QTest::addColumn<QList<QStringList>>("afterPresses");
 
         // Each list in the order of kResults: L01 to L12, then L00 and LCC.
-        const QStringList fuelPress1{"0,06 l", "62000000000000000,00 Kč", "8,68 l", "0,00 Kč",
-                                     "0,00 Kč", "420,00 km", "26,04 l", "264,00", "2,604E19 Kč",
-                                     "360,00", "264,00 Kč", "360,00 Kč", "2,604E19",
-                                     "2,604E19 Kč"};
-        const QStringList fuelPress2{"0,06 l", "62000000000000000,00 Kč", "8,68 l", "6,51E18 Kč",
-                                     "2,17E18 Kč", "420,00 km", "26,04 l", "264,00",
-                                     "2,604E19 Kč", "360,00", "264,00 Kč", "360,00 Kč",
-                                     "2,604E19", "2,604E19 Kč"};
+        const QStringList fuelPress1 {"0,06 l", "62000000000000000,00 Kč", "8,68 l", "0,00 Kč",
+            "0,00 Kč", "420,00 km", "26,04 l", "264,00", "2,604E19 Kč", "360,00", "264,00 Kč",
+            "360,00 Kč", "2,604E19", "2,604E19 Kč"};
+        const QStringList fuelPress2 {"0,06 l", "62000000000000000,00 Kč", "8,68 l", "6,51E18 Kč",
+            "2,17E18 Kč", "420,00 km", "26,04 l", "264,00", "2,604E19 Kč", "360,00", "264,00 Kč",
+            "360,00 Kč", "2,604E19", "2,604E19 Kč"};
         QTest::newRow("fuel price 1E18")
-            << "Edit2" << "1E18" << QList<QStringList>{fuelPress1, fuelPress2, fuelPress2};
+            << "Edit2"
+            << "1E18" << QList<QStringList> {fuelPress1, fuelPress2, fuelPress2};
 
         QStringList comparison1 = kAfterPress1, comparison2 = kAfterPress2,
                     comparison3 = kAfterPress3;
@@ -478,23 +477,25 @@ private slots:
         }
         comparison2[8] = comparison3[8] = "-3E18 Kč"; // L09
         QTest::newRow("comparison price 1E18, a negative result")
-            << "Edit6" << "1E18" << QList<QStringList>{comparison1, comparison2, comparison3};
+            << "Edit6"
+            << "1E18" << QList<QStringList> {comparison1, comparison2, comparison3};
 
         // The total passes 10^18 on the second press; the shares taken from
         // it on the third lie below and keep both decimals.
         QStringList further1 = kAfterPress1, further2 = kAfterPress1, further3;
-        further1[9] = further2[9] = "3E18";       // L10
-        further1[11] = further2[11] = "3E18 Kč";  // L12
-        further2[3] = "159,50 Kč";                // L04
-        further2[4] = "53,20 Kč";                 // L05
-        further2[8] = "3E18 Kč";                  // L09
-        further2[12] = "3E18";                    // L00
-        further2[13] = "3E18 Kč";                 // LCC
+        further1[9] = further2[9] = "3E18";      // L10
+        further1[11] = further2[11] = "3E18 Kč"; // L12
+        further2[3] = "159,50 Kč";               // L04
+        further2[4] = "53,20 Kč";                // L05
+        further2[8] = "3E18 Kč";                 // L09
+        further2[12] = "3E18";                   // L00
+        further2[13] = "3E18 Kč";                // LCC
         further3 = further2;
         further3[3] = "750000000000000000,00 Kč";
         further3[4] = "250000000000000000,00 Kč";
         QTest::newRow("further costs 1E18")
-            << "Edit8" << "1E18" << QList<QStringList>{further1, further2, further3};
+            << "Edit8"
+            << "1E18" << QList<QStringList> {further1, further2, further3};
     }
 
     void crownsFromTenToTheEighteen()
@@ -523,7 +524,7 @@ private slots:
         type({"Edit7", "Edit9"}, {"", ""});
         QTest::keyClicks(edit("Edit7"), "1,5");
         QTest::keyClicks(edit("Edit9"), "1.5");
-        QCOMPARE(texts({"Edit7", "Edit9"}), (QStringList{"15", "15"}));
+        QCOMPARE(texts({"Edit7", "Edit9"}), (QStringList {"15", "15"}));
         QCOMPARE(m_beeps, 2);
 
         type({"Edit5"}, {""});
@@ -538,8 +539,7 @@ private slots:
 
         // Enter presses the button instead of typing; Shift+Enter is typed.
         QTest::keyClick(edit("Edit1"), Qt::Key_Return);
-        QCOMPARE(m_boxes,
-                 QStringList{"I:Musíte zadat spotřebu paliva (kolik litrů na 100km)!"});
+        QCOMPARE(m_boxes, QStringList {"I:Musíte zadat spotřebu paliva (kolik litrů na 100km)!"});
         QCOMPARE(m_beeps, 1);
         QTest::keyClick(edit("Edit1"), Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(m_boxes.size(), 1);
@@ -576,7 +576,7 @@ private slots:
         ReportActions::setDefaultPrinterQuery({});
         ReportActions::resetState();
 
-        QCOMPARE(m_boxes, QStringList{"F:There is no default printer currently selected."});
+        QCOMPARE(m_boxes, QStringList {"F:There is no default printer currently selected."});
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray bytes = saved.readAll();

@@ -1,10 +1,5 @@
 #include "trip/printlayout.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QPagedPaintDevice>
-#include <QPainter>
-
 namespace PrintLayout {
 
 namespace {
@@ -48,8 +43,8 @@ QList<Placement> layOut(const QStringList &lines, const Measure &measure, QSize 
     int page = 0;
     int y = 0;
 
-    // Moves down by `advance` below a line of `height`; `limit` is where the
-    // next line may still start on this page.
+    // Moves down by `step`; a line may start on this page no lower than
+    // `limit`, below it the next line starts a new page.
     const auto advance = [&](int step, int limit) {
         y += step;
         if (y > limit) {
@@ -66,47 +61,14 @@ QList<Placement> layOut(const QStringList &lines, const Measure &measure, QSize 
         QString rest = line;
         while (!rest.isEmpty()) {
             const qsizetype length = measure.width(rest) > area.width()
-                                         ? fittingLength(rest, measure, area.width())
-                                         : rest.size();
+                ? fittingLength(rest, measure, area.width())
+                : rest.size();
             placements.append({page, 0, y, rest.left(length)});
             rest.remove(0, length);
             advance(measure.height + 2, area.height() - 2 * measure.height);
         }
     }
     return placements;
-}
-
-QFont font(QPaintDevice *device)
-{
-    QFont base(QStringLiteral("MS Sans Serif"));
-    base.setPointSize(8);
-    return QFont(base, device);
-}
-
-void paint(QPainter &painter, QPagedPaintDevice &device, const QList<Placement> &placements)
-{
-    const int ascent = painter.fontMetrics().ascent();
-    int page = 0;
-    for (const Placement &placement : placements) {
-        while (page < placement.page) {
-            device.newPage();
-            ++page;
-        }
-        painter.drawText(placement.x, placement.y + ascent, placement.text);
-    }
-}
-
-bool print(QPagedPaintDevice &device, const QStringList &lines)
-{
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    painter.setFont(font(&device));
-    const QFontMetrics metrics = painter.fontMetrics();
-    const Measure measure{metrics.height(),
-                          [&metrics](const QString &text) { return metrics.horizontalAdvance(text); }};
-    paint(painter, device, layOut(lines, measure, QSize(device.width(), device.height())));
-    return painter.end();
 }
 
 } // namespace PrintLayout

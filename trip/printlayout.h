@@ -7,11 +7,6 @@
 
 #include <functional>
 
-class QFont;
-class QPagedPaintDevice;
-class QPaintDevice;
-class QPainter;
-
 // Lines printed the way a line printer channel prints them: one font, every
 // line at the left edge of the printable area, long lines wrapped, new pages
 // when the printable area runs out.
@@ -32,21 +27,11 @@ struct Placement
 // What the layout needs to know of the font on the device.
 struct Measure
 {
-    int height = 0;                                // text height, one line
-    std::function<int(const QString &)> width;     // advance width of a text
+    int height = 0;                            // text height, one line
+    std::function<int(const QString &)> width; // advance width of a text
 };
 
 // Where each line goes on a printable area of `area` device pixels.
 QList<Placement> layOut(const QStringList &lines, const Measure &measure, QSize area);
-
-// The print font, "MS Sans Serif" at 8 points, sized for the device's resolution.
-QFont font(QPaintDevice *device);
-
-// Draws placements made with the painter's current font.
-void paint(QPainter &painter, QPagedPaintDevice &device, const QList<Placement> &placements);
-
-// Prints the lines as one job on the device. Answers false when the device
-// cannot be opened for painting; nothing is printed then.
-bool print(QPagedPaintDevice &device, const QStringList &lines);
 
 } // namespace PrintLayout

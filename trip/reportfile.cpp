@@ -65,8 +65,8 @@ public:
             // EILSEQ (no such character in the code page) or EINVAL (a cut
             // sequence): the character is written as "?" and skipped.
             out.append('?');
-            const size_t skip = std::min<size_t>(
-                inLeft, static_cast<size_t>(utf8SequenceLength(static_cast<unsigned char>(*inPtr))));
+            const size_t skip = std::min<size_t>(inLeft,
+                static_cast<size_t>(utf8SequenceLength(static_cast<unsigned char>(*inPtr))));
             inPtr += skip;
             inLeft -= skip;
         }
@@ -108,7 +108,8 @@ class Descriptor
 {
 public:
     explicit Descriptor(int fd, QByteArray removeOnFailure = QByteArray())
-        : m_fd(fd), m_path(std::move(removeOnFailure))
+        : m_fd(fd)
+        , m_path(std::move(removeOnFailure))
     {
     }
     ~Descriptor()
@@ -189,7 +190,9 @@ QByteArray finalTarget(const QString &fileName)
 // bits, or is given up when the system does not allow them.
 bool takeIdentity(int fd, const struct stat &old)
 {
-    struct stat now {};
+    struct stat now
+    {
+    };
     if (::fstat(fd, &now) != 0)
         return false;
     if (now.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
@@ -284,7 +287,9 @@ void write(const QString &fileName, const QStringList &lines)
     const QByteArray bytes = encode(lines);
     const QByteArray target = finalTarget(fileName);
 
-    struct stat old {};
+    struct stat old
+    {
+    };
     if (::stat(target.constData(), &old) != 0) {
         if (errno != ENOENT || !replaceAtomically(target, bytes, nullptr))
             cannotCreate(fileName);

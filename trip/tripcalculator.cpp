@@ -10,9 +10,9 @@ namespace {
 
 const Number kHundred = 100;
 
-void write(TextField *field, Number value)
+void write(TextField &field, Number value)
 {
-    field->setText(generalText(value));
+    field.setText(generalText(value));
 }
 
 } // namespace
@@ -27,37 +27,36 @@ void TripCalculator::press(Notices &notices)
     // Everything is parsed before the first check, so a field that is not a
     // number ends the press before any message or write. The hidden fields
     // hold what the previous press left.
-    const Number consumption = parseNumber(m_f.Edit1->text());
-    const Number price = parseNumber(m_f.Edit2->text());
-    const Number km = parseNumber(m_f.Edit3->text());
-    const Number trips = parseNumber(m_f.Edit4->text());
-    const Number travellers = parseNumber(m_f.Edit5->text());
-    const Number oldFurther = parseNumber(m_f.L10->text());
-    const Number oldComparison = parseNumber(m_f.L08->text());
-    const Number oldTotal = parseNumber(m_f.L00->text());
-    const Number furtherCount = parseNumber(m_f.Edit9->text());
-    const Number furtherAmount = parseNumber(m_f.Edit8->text());
-    const Number comparisonCount = parseNumber(m_f.Edit7->text());
-    const Number comparisonPrice = parseNumber(m_f.Edit6->text());
+    const Number consumption = parseNumber(m_f.consumption.text());
+    const Number price = parseNumber(m_f.fuelPrice.text());
+    const Number km = parseNumber(m_f.kilometres.text());
+    const Number trips = parseNumber(m_f.trips.text());
+    const Number travellers = parseNumber(m_f.travellers.text());
+    const Number oldFurther = parseNumber(m_f.furtherTotal.text());
+    const Number oldComparison = parseNumber(m_f.comparisonTotal.text());
+    const Number oldTotal = parseNumber(m_f.total.text());
+    const Number furtherCount = parseNumber(m_f.furtherCount.text());
+    const Number furtherAmount = parseNumber(m_f.furtherAmount.text());
+    const Number comparisonCount = parseNumber(m_f.comparisonCount.text());
+    const Number comparisonPrice = parseNumber(m_f.comparisonPrice.text());
 
-    const auto fuelCost = [&] {
-        return mul(mul(mul(div(consumption, kHundred), price), km), trips);
-    };
+    const auto fuelCost
+        = [&] { return mul(mul(mul(div(consumption, kHundred), price), km), trips); };
 
     // A refused press keeps the old total; everything else is still computed.
     if (checksPass(notices))
-        write(m_f.L00, add(fuelCost(), oldFurther));
+        write(m_f.total, add(fuelCost(), oldFurther));
 
-    write(m_f.L01, div(consumption, kHundred));
-    write(m_f.L02, mul(div(consumption, kHundred), price));
-    write(m_f.L03, mul(div(consumption, kHundred), km));
-    write(m_f.L04, div(oldTotal, travellers));
-    write(m_f.L05, div(div(oldTotal, travellers), trips));
-    write(m_f.L06, mul(km, trips));
-    write(m_f.L07, mul(mul(div(consumption, kHundred), km), trips));
-    write(m_f.L08, mul(comparisonCount, comparisonPrice));
-    write(m_f.L09, sub(add(fuelCost(), oldFurther), oldComparison));
-    write(m_f.L10, mul(furtherCount, furtherAmount));
+    write(m_f.consumptionPerKm, div(consumption, kHundred));
+    write(m_f.costPerKm, mul(div(consumption, kHundred), price));
+    write(m_f.fuelPerTrip, mul(div(consumption, kHundred), km));
+    write(m_f.shareOfTotal, div(oldTotal, travellers));
+    write(m_f.sharePerTrip, div(div(oldTotal, travellers), trips));
+    write(m_f.distance, mul(km, trips));
+    write(m_f.fuelUsed, mul(mul(div(consumption, kHundred), km), trips));
+    write(m_f.comparisonTotal, mul(comparisonCount, comparisonPrice));
+    write(m_f.comparisonResult, sub(add(fuelCost(), oldFurther), oldComparison));
+    write(m_f.furtherTotal, mul(furtherCount, furtherAmount));
 
     fixedTexts();
 }
@@ -65,46 +64,55 @@ void TripCalculator::press(Notices &notices)
 // Only the first field whose text is exactly "0" speaks.
 bool TripCalculator::checksPass(Notices &notices)
 {
-    const std::pair<TextField *, const QString *> checks[] = {
-        {m_f.Edit1, &kNeedConsumption}, {m_f.Edit2, &kNeedFuelPrice},
-        {m_f.Edit3, &kNeedKilometres},  {m_f.Edit4, &kNeedTrips},
-        {m_f.Edit5, &kNeedTravellers},
-    };
-    for (const auto &[field, message] : checks) {
-        if (isZeroText(field->text())) {
-            notices.information(*message);
-            return false;
-        }
-    }
-    return true;
+    return zeroTestsPass({{m_f.consumption, kNeedConsumption}, {m_f.fuelPrice, kNeedFuelPrice},
+                             {m_f.kilometres, kNeedKilometres}, {m_f.trips, kNeedTrips},
+                             {m_f.travellers, kNeedTravellers}},
+        notices);
 }
 
 // Crown amounts get one decimal and a "0" after it; the hidden fields keep
 // the bare amount and their shown partners add " Kč".
 void TripCalculator::fixedTexts()
 {
-    crownsOfField(*m_f.L00, m_f.LCC);
-    crownsOfField(*m_f.L02);
-    fixedTextOfField(*m_f.L01, 2, kSuffixLitres);
-    fixedTextOfField(*m_f.L03, 2, kSuffixLitres);
-    crownsOfField(*m_f.L04);
-    crownsOfField(*m_f.L05);
-    fixedTextOfField(*m_f.L06, 2, kSuffixKm);
-    fixedTextOfField(*m_f.L07, 2, kSuffixLitres);
-    crownsOfField(*m_f.L08, m_f.L11);
-    crownsOfField(*m_f.L09);
-    crownsOfField(*m_f.L10, m_f.L12);
+    crownsOfField(m_f.total, &m_f.totalShown);
+    crownsOfField(m_f.costPerKm);
+    fixedTextOfField(m_f.consumptionPerKm, 2, kSuffixLitres);
+    fixedTextOfField(m_f.fuelPerTrip, 2, kSuffixLitres);
+    crownsOfField(m_f.shareOfTotal);
+    crownsOfField(m_f.sharePerTrip);
+    fixedTextOfField(m_f.distance, 2, kSuffixKm);
+    fixedTextOfField(m_f.fuelUsed, 2, kSuffixLitres);
+    crownsOfField(m_f.comparisonTotal, &m_f.comparisonTotalShown);
+    crownsOfField(m_f.comparisonResult);
+    crownsOfField(m_f.furtherTotal, &m_f.furtherTotalShown);
 }
 
 void TripCalculator::clear()
 {
     const std::pair<TextField *, const char *> starts[] = {
-        {m_f.L00, "0"},       {m_f.L01, "0,00 l"},  {m_f.L02, "0,00 Kč"}, {m_f.L03, "0,00 l"},
-        {m_f.L04, "0,00 Kč"}, {m_f.L05, "0,00 Kč"}, {m_f.L06, "0,00 km"}, {m_f.L07, "0,00 l"},
-        {m_f.L08, "0"},       {m_f.L09, "0,00 Kč"}, {m_f.L10, "0"},       {m_f.L11, "0,00 Kč"},
-        {m_f.L12, "0,00 Kč"}, {m_f.LCC, "0,00 Kč"}, {m_f.Edit1, "0"},     {m_f.Edit2, "0"},
-        {m_f.Edit3, "0"},     {m_f.Edit4, "1"},     {m_f.Edit5, "1"},     {m_f.Edit6, "0"},
-        {m_f.Edit7, "1"},     {m_f.Edit8, "0"},     {m_f.Edit9, "1"},
+        {&m_f.total, "0"},
+        {&m_f.consumptionPerKm, "0,00 l"},
+        {&m_f.costPerKm, "0,00 Kč"},
+        {&m_f.fuelPerTrip, "0,00 l"},
+        {&m_f.shareOfTotal, "0,00 Kč"},
+        {&m_f.sharePerTrip, "0,00 Kč"},
+        {&m_f.distance, "0,00 km"},
+        {&m_f.fuelUsed, "0,00 l"},
+        {&m_f.comparisonTotal, "0"},
+        {&m_f.comparisonResult, "0,00 Kč"},
+        {&m_f.furtherTotal, "0"},
+        {&m_f.comparisonTotalShown, "0,00 Kč"},
+        {&m_f.furtherTotalShown, "0,00 Kč"},
+        {&m_f.totalShown, "0,00 Kč"},
+        {&m_f.consumption, "0"},
+        {&m_f.fuelPrice, "0"},
+        {&m_f.kilometres, "0"},
+        {&m_f.trips, "1"},
+        {&m_f.travellers, "1"},
+        {&m_f.comparisonPrice, "0"},
+        {&m_f.comparisonCount, "1"},
+        {&m_f.furtherAmount, "0"},
+        {&m_f.furtherCount, "1"},
     };
     for (const auto &[field, text] : starts)
         field->setText(QString::fromUtf8(text));

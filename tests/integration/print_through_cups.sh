@@ -2,7 +2,7 @@
 # Prints the trip report through a real print spooler: starts a cupsd of its
 # own (configuration, socket, spool and logs in a temporary folder), makes a
 # PDF queue that writes into that folder the default printer, lets the program
-# print the worked example there, waits for the job and reads the 21 lines
+# print the sample trip there, waits for the job and reads the 21 lines
 # back from the PDF. The cupsd is stopped again however the test ends.
 #
 # Usage: print_through_cups.sh <printreport executable>

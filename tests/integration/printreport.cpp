@@ -1,4 +1,4 @@
-// Prints the trip report of the worked example on the system's default
+// Prints the trip report of the sample trip on the system's default
 // printer through the program's own path: the inputs typed into the trip
 // panel of the window, three presses of the recalculate button, a click on
 // the printer button, and the print dialog confirmed as it opens. Exits with
@@ -6,9 +6,10 @@
 
 #include "app/application.h"
 #include "app/boxes.h"
-#include "app/reportactions.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
+#include "panels/reportactions.h"
+#include "tests/support/sampletrip.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -22,12 +23,7 @@
 
 namespace {
 
-const QList<QPair<const char *, const char *>> kWorkedExample{
-    {"Edit1", "6,2"}, {"Edit2", "24,50"}, {"Edit3", "140"}, {"Edit4", "3"}, {"Edit5", "4"},
-    {"Edit9", "3"},   {"Edit8", "120"},   {"Edit7", "3"},   {"Edit6", "88"},
-};
-
-template<typename T>
+template <typename T>
 T *control(QWidget *parent, const char *name)
 {
     T *found = parent->findChild<T *>(name);
@@ -42,7 +38,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     setUpApplication(app);
-    setDecimalSeparator(QChar(',')); // the texts of the worked example
+    setDecimalSeparator(QChar(',')); // the texts of the sample trip
 
     QStringList boxes;
     Boxes::setRecorder(&boxes);
@@ -50,14 +46,15 @@ int main(int argc, char *argv[])
     ReportActions::setPrintDialogRunner([&](QPrintDialog &dialog) {
         dialogShown = true;
         std::fprintf(stderr, "printreport: printing on \"%s\"\n",
-                     qPrintable(dialog.printer()->printerName()));
+            qPrintable(dialog.printer()->printerName()));
         return true;
     });
 
     THlavni window;
     auto *panel = control<QGroupBox>(&window, "Group_Naklady");
-    for (const auto &[name, text] : kWorkedExample)
-        control<QLineEdit>(panel, name)->setText(QString::fromUtf8(text));
+    for (qsizetype i = 0; i < SampleTrip::kInputs.size(); ++i)
+        control<QLineEdit>(panel, qPrintable(SampleTrip::kInputs[i]))
+            ->setText(SampleTrip::kExample[i]);
     for (int press = 0; press < 3; ++press)
         control<QPushButton>(panel, "Btn_Prepocitat")->click();
     control<QToolButton>(panel, "Btn_Tisk")->click();

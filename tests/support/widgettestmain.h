@@ -7,7 +7,7 @@
 
 // Runs a widget test suite in an application set up exactly as the program
 // sets it up, so fonts, style and the decimal separator are the same.
-template<class TestClass>
+template <class TestClass>
 int runWidgetTests(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -18,4 +18,7 @@ int runWidgetTests(int argc, char *argv[])
 
 // The main() of a widget test suite.
 #define JEZDOMAT_WIDGET_TEST_MAIN(TestClass)                                                       \
-    int main(int argc, char *argv[]) { return runWidgetTests<TestClass>(argc, argv); }
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        return runWidgetTests<TestClass>(argc, argv);                                              \
+    }

@@ -1,0 +1,133 @@
+#include "panels/aboutpage.h"
+
+#include "trip/programinfo.h"
+#include "ui_aboutpage.h"
+#include "widgets/clickfilter.h"
+#include "widgets/labelfit.h"
+#include "widgets/picturelabel.h"
+#include "widgets/screenreader.h"
+
+#include <QDesktopServices>
+#include <QSettings>
+#include <QUrl>
+
+namespace {
+
+// What a screen reader calls the controls; the other labels are read by their
+// text. Neither the access field nor the label that holds the code may say
+// the code: the label's own text is the code.
+constexpr ScreenReader::Name kNames[] = {
+    {"Image_Logo", "Logo programu"},
+    {"MemoLicence", "Licence a historie"},
+    {"EditHeslo", "Přístupové heslo"},
+    {"LabelHeslo", "Skryté heslo"},
+    {"Image5", "Obrázek přední části auta"},
+};
+
+void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+QString accessCodeSetting()
+{
+    // Only read: the program stores nothing.
+    const QSettings settings(QStringLiteral("Jezdomat"), QStringLiteral("Jezdomat"));
+    return settings.value(QStringLiteral("access/code"), QStringLiteral("q48-dilnak")).toString();
+}
+
+} // namespace
+
+AboutPage::AboutPage(QWidget *parent)
+    : QGroupBox(parent)
+    , ui(std::make_unique<Ui::AboutPage>())
+    , m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
+{
+    ui->setupUi(this);
+
+    ui->Label_Verze->setText(ProgramInfo::kVersionLabel);
+    ui->Label_Autor->setText(ProgramInfo::kAuthor);
+    ui->Label_Vemlo->setText(ProgramInfo::kMaker);
+    ui->Label_Odkaz->setText(ProgramInfo::kWebAddress);
+    ui->Label_Email->setText(ProgramInfo::kEmailAddress);
+    ui->LabelHeslo->setText(accessCodeSetting());
+    for (QLabel *label : {ui->Label_Verze, ui->Label_Autor, ui->Label_Vemlo, ui->Label_Odkaz,
+             ui->Label_Email, ui->LabelHeslo, ui->Label39, ui->Label40})
+        fitToText(label);
+
+    paint(ui->Label_Odkaz, QPalette::WindowText, Qt::blue);
+    paint(ui->Label_Email, QPalette::WindowText, Qt::blue);
+    paint(ui->MemoLicence, QPalette::Base, palette().color(QPalette::Window));
+    // The lines are broken by hand for the memo's width, which the stand-in
+    // font is a little too wide for: tighten it just enough that the longest
+    // history line fits beside the scroll bar.
+    QFont memoFont = ui->MemoLicence->font();
+    memoFont.setLetterSpacing(QFont::PercentageSpacing, 97);
+    ui->MemoLicence->setFont(memoFont);
+    ui->MemoLicence->document()->setDocumentMargin(1);
+
+    connect(new ClickFilter(ui->Label_Odkaz), &ClickFilter::clicked, this,
+        &AboutPage::Label_OdkazClick);
+    connect(new ClickFilter(ui->Label_Email), &ClickFilter::clicked, this,
+        &AboutPage::Label_EmailClick);
+    connect(
+        new ClickFilter(ui->Image_Logo), &ClickFilter::clicked, this, &AboutPage::Image_LogoClick);
+    connect(ui->EditHeslo, &QLineEdit::textChanged, this, &AboutPage::EditHesloChange);
+    connect(ui->Btn_zsp, &QToolButton::clicked, this, &AboutPage::Btn_zspClick);
+
+    ScreenReader::describe(this, kNames);
+}
+
+AboutPage::~AboutPage() = default;
+
+void AboutPage::setUrlOpener(UrlOpener opener)
+{
+    m_openUrl = std::move(opener);
+}
+
+// The JPEGs are decoded when the page is first shown, not at start-up.
+void AboutPage::showEvent(QShowEvent *event)
+{
+    if (!m_picturesShown) {
+        m_picturesShown = true;
+        showPicture(ui->Image_Logo, QStringLiteral(":/pictures/logo.jpg"));
+        showPicture(ui->Image5, QStringLiteral(":/pictures/side.jpg"));
+    }
+    QGroupBox::showEvent(event);
+}
+
+// The address is a bare host name, as the label shows it; the desktop needs
+// a scheme to know that a browser should open it.
+void AboutPage::Label_OdkazClick()
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(ProgramInfo::kWebAddress);
+    m_openUrl(url);
+}
+
+void AboutPage::Label_EmailClick()
+{
+    m_openUrl(
+        QUrl(QStringLiteral("mailto:") + ProgramInfo::kEmailAddress + ProgramInfo::kMailSubject));
+}
+
+void AboutPage::Image_LogoClick()
+{
+    ui->EditHeslo->setEnabled(!ui->EditHeslo->isEnabled());
+}
+
+// The code to match is whatever the hidden label holds.
+void AboutPage::EditHesloChange()
+{
+    ui->Group_Skryte->setVisible(ui->EditHeslo->text() == ui->LabelHeslo->text());
+}
+
+// The calculators' hidden result fields and the report buffer, on the other
+// panels; they stay disabled and stay visible for the rest of the run.
+void AboutPage::Btn_zspClick()
+{
+    emit hiddenFieldsRequested();
+}

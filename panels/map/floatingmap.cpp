@@ -1,0 +1,48 @@
+#include "panels/map/floatingmap.h"
+
+#include <QCloseEvent>
+#include <QWindow>
+
+FloatingMap::FloatingMap(QWidget *owner)
+    : QWidget(owner,
+        Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FloatingMap"));
+    // The title is the map's text, which is empty.
+    setWindowTitle(QString());
+    // The blank title tells a screen reader nothing; it reads this name instead.
+    setAccessibleName(QStringLiteral("Plovoucí mapa ČR"));
+}
+
+void FloatingMap::take(QWidget *map)
+{
+    m_map = map;
+    map->setParent(this);
+    map->setGeometry(rect());
+    map->show();
+}
+
+void FloatingMap::showEvent(QShowEvent *event)
+{
+    // Given an empty title the platform shows the application's name instead,
+    // so the title bar gets a blank. Not before this: a window that exists
+    // already is placed by its client area, and ours is placed by its frame.
+    if (QWindow *handle = windowHandle())
+        handle->setTitle(QStringLiteral(" "));
+    QWidget::showEvent(event);
+}
+
+void FloatingMap::resizeEvent(QResizeEvent *event)
+{
+    if (m_map && m_map->parentWidget() == this)
+        m_map->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+void FloatingMap::closeEvent(QCloseEvent *event)
+{
+    // Accepting hides the window; nothing could bring it back, so the map is lost.
+    event->accept();
+    emit closed();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QGroupBox>
+
+#include <memory>
+
+namespace Ui {
+class TripPanel;
+}
+
+// The trip cost page: the nine numeric fields, the results, the three hidden
+// fields that carry totals from one press to the next, and the buttons that
+// recalculate, clear, save and print.
+class TripPanel : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    explicit TripPanel(QWidget *parent = nullptr);
+    ~TripPanel() override;
+
+public slots:
+    void Btn_PrepocitatClick();
+    void Btn_SmazatClick();
+    void Btn_UlozitClick();
+    void Btn_TiskClick();
+    // Shows the hidden result fields and the report buffer, still greyed.
+    void revealHiddenFields();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Calculation;
+    std::unique_ptr<Ui::TripPanel> ui;
+    std::unique_ptr<Calculation> m_calculation;
+};
