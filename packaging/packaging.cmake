@@ -32,10 +32,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/jezdomat.1.gz
 install(FILES assets/com.example.jezdomat.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # The map data's own notice goes with the program that shows the map drawn
 # from it.
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tools/drawmap/data/LICENSE)
-  install(FILES tools/drawmap/data/LICENSE DESTINATION ${jezdomat_docdir}
-    RENAME LICENSE.map-data)
-endif()
+install(FILES tools/drawmap/data/LICENSE DESTINATION ${jezdomat_docdir}
+  RENAME LICENSE.map-data)
 
 set(CPACK_PACKAGE_NAME jezdomat)
 set(CPACK_PACKAGE_VENDOR "Tým Jezdomatu")
