@@ -26,6 +26,7 @@ done
 
 metainfo=share/metainfo/com.example.jezdomat.metainfo.xml
 for file in share/doc/jezdomat/copyright share/doc/jezdomat/changelog.gz \
+            share/doc/jezdomat/LICENSE.map-data \
             share/man/man1/jezdomat.1.gz "$metainfo"; do
   check "$file"
 done
