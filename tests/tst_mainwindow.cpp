@@ -13,6 +13,8 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QHelpEvent>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -22,6 +24,8 @@
 #include <QTextEdit>
 #include <QToolTip>
 #include <QWindow>
+
+#include <algorithm>
 
 class TstMainWindow : public QObject
 {
@@ -354,6 +358,30 @@ private slots:
         QApplication::sendEvent(&label, &help);
         QVERIFY(!QToolTip::isVisible());
     }
+    // The window's icon holds the program icon's three images, each the same
+    // as in the icon file the program is known by.
+    void windowIcon()
+    {
+        THlavni w;
+        const QIcon icon = w.windowIcon();
+        QList<QSize> sizes = icon.availableSizes();
+        std::sort(sizes.begin(), sizes.end(),
+            [](const QSize &a, const QSize &b) { return a.width() < b.width(); });
+        QCOMPARE(sizes, (QList<QSize> {QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
+
+        QImageReader reader(QStringLiteral(":/icon/jezdomat.ico"));
+        QCOMPARE(reader.imageCount(), 3);
+        for (int i = 0; i < reader.imageCount(); ++i) {
+            QVERIFY(reader.jumpToImage(i));
+            const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+            QVERIFY(!image.isNull());
+            const QImage shown
+                = icon.pixmap(image.size(), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(shown.size(), image.size());
+            QVERIFY2(shown == image, qPrintable(QString::number(image.width())));
+        }
+    }
+
     // The pages exist from the start, named, placed and hidden, but make their
     // controls only when first shown; showing one page makes no other.
     void pagesAreBuiltWhenFirstShown()
