@@ -4,6 +4,7 @@
 #include "app/hintline.h"
 #include "ui_thlavni.h"
 
+#include <QIcon>
 #include <QLayout>
 #include <QScreen>
 
@@ -14,7 +15,12 @@ THlavni::THlavni(QWidget *parent)
     , ui(std::make_unique<Ui::THlavni>())
 {
     ui->setupUi(this);
-    setWindowIcon(QIcon(QStringLiteral(":/icon/jezdomat.ico")));
+    // The program icon in its three sizes, from the PNG copies of its images:
+    // PNG is read by Qt itself, with no image plugin to look up at start.
+    QIcon icon;
+    for (const int size : {48, 16, 32})
+        icon.addFile(QStringLiteral(":/icon/jezdomat-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
 
     // The order in which the switching handlers visit the panels.
     m_panels = {ui->Group_Naklady, ui->Group_Dalsi, ui->Group_Info, ui->Group_Mapa, ui->Group_Prog};

@@ -41,9 +41,16 @@ QString accessCodeSetting()
 } // namespace
 
 AboutPage::AboutPage(QWidget *parent)
-    : QGroupBox(parent)
+    : LazyPanel(parent)
     , ui(std::make_unique<Ui::AboutPage>())
     , m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
+{
+    setObjectName(QStringLiteral("Group_Prog"));
+}
+
+AboutPage::~AboutPage() = default;
+
+void AboutPage::build()
 {
     ui->setupUi(this);
 
@@ -80,8 +87,6 @@ AboutPage::AboutPage(QWidget *parent)
     ScreenReader::describe(this, kNames);
 }
 
-AboutPage::~AboutPage() = default;
-
 void AboutPage::setUrlOpener(UrlOpener opener)
 {
     m_openUrl = std::move(opener);
@@ -95,7 +100,7 @@ void AboutPage::showEvent(QShowEvent *event)
         showPicture(ui->Image_Logo, QStringLiteral(":/pictures/logo.jpg"));
         showPicture(ui->Image5, QStringLiteral(":/pictures/side.jpg"));
     }
-    QGroupBox::showEvent(event);
+    LazyPanel::showEvent(event);
 }
 
 // The address is a bare host name, as the label shows it; the desktop needs

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QGroupBox>
+#include "widgets/lazypanel.h"
 
 #include <functional>
 #include <memory>
@@ -13,7 +13,7 @@ class QUrl;
 
 // Version, licence and history, the links to the program's web page and
 // e-mail address, and the hidden service view behind the logo.
-class AboutPage : public QGroupBox
+class AboutPage : public LazyPanel
 {
     Q_OBJECT
 
@@ -39,6 +39,7 @@ signals:
     void hiddenFieldsRequested();
 
 protected:
+    void build() override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -97,8 +97,15 @@ struct FurtherPanel::Calculators
 };
 
 FurtherPanel::FurtherPanel(QWidget *parent)
-    : QGroupBox(parent)
+    : LazyPanel(parent)
     , ui(std::make_unique<Ui::FurtherPanel>())
+{
+    setObjectName(QStringLiteral("Group_Dalsi"));
+}
+
+FurtherPanel::~FurtherPanel() = default;
+
+void FurtherPanel::build()
 {
     ui->setupUi(this);
     m_calculators = std::make_unique<Calculators>(*ui);
@@ -130,10 +137,9 @@ FurtherPanel::FurtherPanel(QWidget *parent)
     fitLabelsToText(this);
 }
 
-FurtherPanel::~FurtherPanel() = default;
-
 void FurtherPanel::revealHiddenFields()
 {
+    ensureBuilt();
     for (QLabel *hidden : {ui->Label31, ui->Label32, ui->Label37, ui->Label38})
         hidden->setVisible(true);
 }
@@ -199,7 +205,7 @@ void FurtherPanel::SpeedButton8Click()
 
 void FurtherPanel::changeEvent(QEvent *event)
 {
-    QGroupBox::changeEvent(event);
+    LazyPanel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fitLabelsToText(this);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QGroupBox>
+#include "widgets/lazypanel.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class QAction;
 
 // The further calculations: range, tank consumption, fill-up consumption and
 // odometer difference, four independent calculators side by side.
-class FurtherPanel : public QGroupBox
+class FurtherPanel : public LazyPanel
 {
     Q_OBJECT
 
@@ -35,6 +35,7 @@ public slots:
     void revealHiddenFields();
 
 protected:
+    void build() override;
     void changeEvent(QEvent *event) override;
 
 private:

@@ -58,8 +58,15 @@ qreal tabStopPastCodes(const QPlainTextEdit *memo, const QString &byCode)
 } // namespace
 
 InfoPage::InfoPage(QWidget *parent)
-    : QGroupBox(parent)
+    : LazyPanel(parent)
     , ui(std::make_unique<Ui::InfoPage>())
+{
+    setObjectName(QStringLiteral("Group_Info"));
+}
+
+InfoPage::~InfoPage() = default;
+
+void InfoPage::build()
 {
     ui->setupUi(this);
 
@@ -84,11 +91,10 @@ InfoPage::InfoPage(QWidget *parent)
     ScreenReader::describe(this, kNames);
 }
 
-InfoPage::~InfoPage() = default;
-
 // Flips the by-country list over the by-code list; the check box and the
 // list below are not consulted, they stay in step by themselves.
 void InfoPage::CheckBox1Click()
 {
+    ensureBuilt();
     ui->znackytext->setVisible(ui->znackytext->isHidden());
 }

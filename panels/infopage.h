@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QGroupBox>
+#include "widgets/lazypanel.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ class InfoPage;
 
 // The reference card: the international vehicle codes in two orders, the
 // letters of the Czech regions and two small pictures.
-class InfoPage : public QGroupBox
+class InfoPage : public LazyPanel
 {
     Q_OBJECT
 
@@ -20,6 +20,9 @@ public:
 
 public slots:
     void CheckBox1Click();
+
+protected:
+    void build() override;
 
 private:
     std::unique_ptr<Ui::InfoPage> ui;

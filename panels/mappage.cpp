@@ -43,8 +43,24 @@ public:
 } // namespace
 
 MapPage::MapPage(QWidget *parent)
-    : QGroupBox(parent)
+    : LazyPanel(parent)
     , ui(std::make_unique<Ui::MapPage>())
+{
+    setObjectName(QStringLiteral("Group_Mapa"));
+}
+
+MapPage::~MapPage()
+{
+    endAreaDrag();
+}
+
+MapDocking *MapPage::docking()
+{
+    ensureBuilt();
+    return m_docking;
+}
+
+void MapPage::build()
 {
     ui->setupUi(this);
 
@@ -64,11 +80,6 @@ MapPage::MapPage(QWidget *parent)
     ui->ScrollBox2Content->installEventFilter(this);
 
     ScreenReader::describe(this, kNames);
-}
-
-MapPage::~MapPage()
-{
-    endAreaDrag();
 }
 
 // A press on an empty part of the map area starts a drag of the area itself,
@@ -93,13 +104,13 @@ bool MapPage::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QGroupBox::eventFilter(watched, event);
+    return LazyPanel::eventFilter(watched, event);
 }
 
 void MapPage::hideEvent(QHideEvent *event)
 {
     endAreaDrag();
-    QGroupBox::hideEvent(event);
+    LazyPanel::hideEvent(event);
 }
 
 void MapPage::endAreaDrag()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QGroupBox>
+#include "widgets/lazypanel.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ class QProxyStyle;
 
 // The page with the map of the Czech Republic in its scrolling area. The map
 // can be torn off into a floating window and docked back (MapDocking).
-class MapPage : public QGroupBox
+class MapPage : public LazyPanel
 {
     Q_OBJECT
 
@@ -21,9 +21,11 @@ public:
     explicit MapPage(QWidget *parent = nullptr);
     ~MapPage() override;
 
-    MapDocking *docking() const { return m_docking; }
+    // The map's docking; asking for it builds the page.
+    MapDocking *docking();
 
 protected:
+    void build() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 

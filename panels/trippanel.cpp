@@ -136,8 +136,15 @@ struct TripPanel::Calculation
 };
 
 TripPanel::TripPanel(QWidget *parent)
-    : QGroupBox(parent)
+    : LazyPanel(parent)
     , ui(std::make_unique<Ui::TripPanel>())
+{
+    setObjectName(QStringLiteral("Group_Naklady"));
+}
+
+TripPanel::~TripPanel() = default;
+
+void TripPanel::build()
 {
     ui->setupUi(this);
     m_calculation = std::make_unique<Calculation>(*ui);
@@ -162,8 +169,6 @@ TripPanel::TripPanel(QWidget *parent)
     fitLabelsToText(this);
 }
 
-TripPanel::~TripPanel() = default;
-
 void TripPanel::Btn_PrepocitatClick()
 {
     runHandler(window(), [this] {
@@ -184,6 +189,7 @@ void TripPanel::Btn_UlozitClick()
 
 void TripPanel::revealHiddenFields()
 {
+    ensureBuilt();
     for (QWidget *hidden : {static_cast<QWidget *>(ui->L00), static_cast<QWidget *>(ui->L08),
              static_cast<QWidget *>(ui->L10), static_cast<QWidget *>(ui->ExportList)})
         hidden->setVisible(true);
@@ -203,12 +209,12 @@ bool TripPanel::eventFilter(QObject *watched, QEvent *event)
         ui->Btn_Prepocitat->click();
         return true;
     }
-    return QGroupBox::eventFilter(watched, event);
+    return LazyPanel::eventFilter(watched, event);
 }
 
 void TripPanel::changeEvent(QEvent *event)
 {
-    QGroupBox::changeEvent(event);
+    LazyPanel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fitLabelsToText(this);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QGroupBox>
+#include "widgets/lazypanel.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ class TripPanel;
 // The trip cost page: the nine numeric fields, the results, the three hidden
 // fields that carry totals from one press to the next, and the buttons that
 // recalculate, clear, save and print.
-class TripPanel : public QGroupBox
+class TripPanel : public LazyPanel
 {
     Q_OBJECT
 
@@ -28,6 +28,7 @@ public slots:
     void revealHiddenFields();
 
 protected:
+    void build() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 

@@ -4,6 +4,7 @@
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/aboutpage.h"
+#include "tests/support/pages.h"
 #include "tests/support/widgettestmain.h"
 #include "trip/programinfo.h"
 
@@ -100,6 +101,7 @@ private slots:
     void layout()
     {
         AboutPage page;
+        page.ensureBuilt();
         QCOMPARE(page.objectName(), QStringLiteral("Group_Prog"));
         const QList<std::tuple<QString, QRect, QString>> controls {
             {"Group_oprogramu", QRect(255, 15, 255, 256), ""},
@@ -202,6 +204,7 @@ private slots:
     void licence()
     {
         AboutPage page;
+        page.ensureBuilt();
         const QStringList lines = page.findChild<QPlainTextEdit *>("MemoLicence")
                                       ->toPlainText()
                                       .split(QLatin1Char('\n'));
@@ -270,6 +273,7 @@ private slots:
     void licenceTermsKeepOneLetterWordsWithTheNext()
     {
         AboutPage page;
+        page.ensureBuilt();
         const QStringList lines = page.findChild<QPlainTextEdit *>("MemoLicence")
                                       ->toPlainText()
                                       .split(QLatin1Char('\n'));
@@ -306,6 +310,7 @@ private slots:
     void pictures()
     {
         THlavni window;
+        buildPages(&window);
         window.showCentred();
         const auto *logo = window.findChild<QLabel *>("Image_Logo");
         const auto *side = window.findChild<QLabel *>("Image5");
@@ -449,6 +454,7 @@ private slots:
     void serviceButtonAsksForHiddenFields()
     {
         AboutPage page;
+        page.ensureBuilt();
         QSignalSpy asked(&page, &AboutPage::hiddenFieldsRequested);
         page.findChild<QToolButton *>("Btn_zsp")->click();
         QCOMPARE(asked.count(), 1);
@@ -467,6 +473,7 @@ private slots:
 
         const QStringList trip {"L00", "L08", "L10", "ExportList"};
         const QStringList further {"Label31", "Label32", "Label37", "Label38"};
+        buildPages(&shown.window);
         for (const QString &name : trip + further) {
             QVERIFY2(shown.control(qPrintable(name)), qPrintable(name));
             QVERIFY2(shown.control(qPrintable(name))->isHidden(), qPrintable(name));

@@ -4,6 +4,7 @@
 #include "numbers/faults.h"
 #include "numbers/notices.h"
 #include "panels/map/floatingmap.h"
+#include "tests/support/pages.h"
 #include "tests/support/sampletrip.h"
 #include "tests/support/widgettestmain.h"
 #include "widgets/screenreader.h"
@@ -296,6 +297,7 @@ private slots:
     {
         m_boxes.clear();
         m_window = std::make_unique<THlavni>();
+        buildPages(m_window.get());
         m_window->showCentred();
         QApplication::setActiveWindow(m_window.get());
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));

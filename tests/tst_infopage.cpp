@@ -119,6 +119,7 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, last);
         InfoPage page;
+        page.ensureBuilt();
         const auto *edit = page.findChild<QPlainTextEdit *>(memo);
         QVERIFY(edit);
         const QStringList lines = linesOf(edit);
@@ -154,12 +155,14 @@ private slots:
         QFETCH(int, line);
         QFETCH(QString, text);
         InfoPage page;
+        page.ensureBuilt();
         QCOMPARE(linesOf(page.findChild<QPlainTextEdit *>(memo)).at(line - 1), text);
     }
 
     void lineEnds()
     {
         InfoPage page;
+        page.ensureBuilt();
         QStringList withoutBlank;
         for (const QString &line : linesOf(page.findChild<QPlainTextEdit *>("znackytext")))
             if (!line.endsWith(QLatin1Char(' ')))
@@ -180,6 +183,7 @@ private slots:
     void samePairsInBothOrders()
     {
         InfoPage page;
+        page.ensureBuilt();
         QStringList byCode, byCountry;
         for (const QString &line : linesOf(page.findChild<QPlainTextEdit *>("znackytext2")))
             byCode << pairOfByCode(line);
@@ -195,6 +199,7 @@ private slots:
     void layout()
     {
         InfoPage page;
+        page.ensureBuilt();
         QCOMPARE(page.objectName(), QStringLiteral("Group_Info"));
         const QList<std::tuple<QString, QRect, QString>> controls {
             {"Image2", QRect(432, 40, 47, 30), " Národní značka"},
@@ -250,6 +255,7 @@ private slots:
     void pictures()
     {
         InfoPage page;
+        page.ensureBuilt();
         const auto *sticker = page.findChild<QLabel *>("Image2");
         const auto *plate = page.findChild<QLabel *>("Image3");
         QCOMPARE(sticker->pixmap().size(), QSize(47, 30));
@@ -321,6 +327,7 @@ private slots:
     void handlerFlipsTheListOnly()
     {
         InfoPage page;
+        page.ensureBuilt();
         page.CheckBox1Click();
         QVERIFY(!page.findChild<QWidget *>("znackytext")->isHidden());
         checkBoxOnTheTitleLine(page);

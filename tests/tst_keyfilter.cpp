@@ -4,6 +4,7 @@
 #include "numbers/allowedsets.h"
 #include "numbers/decimalseparator.h"
 #include "panels/numericfields.h"
+#include "tests/support/pages.h"
 #include "tests/support/widgettestmain.h"
 #include "widgets/keyfilter.h"
 #include "widgets/singlelinevalidator.h"
@@ -176,6 +177,7 @@ private slots:
 
         // Length and start text come with the field from its panel's layout.
         THlavni window;
+        buildPages(&window);
         const auto *edit = window.findChild<QLineEdit *>(name);
         QVERIFY(edit);
         QCOMPARE(edit->maxLength(), maxLength);

@@ -3,14 +3,18 @@
 #include "app/hintline.h"
 #include "app/thlavni.h"
 #include "tests/support/widgettestmain.h"
+#include "widgets/lazypanel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHash>
 #include <QHelpEvent>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -20,6 +24,8 @@
 #include <QTextEdit>
 #include <QToolTip>
 #include <QWindow>
+
+#include <algorithm>
 
 class TstMainWindow : public QObject
 {
@@ -71,6 +77,40 @@ private:
         if (auto *view = qobject_cast<QAbstractItemView *>(control))
             return QString::number(view->currentIndex().row());
         return QString();
+    }
+
+    // Everything a user could see of a page's controls, in stacking order.
+    static QStringList describe(QWidget *page)
+    {
+        QStringList lines;
+        for (QWidget *child : page->findChildren<QWidget *>()) {
+            QString text;
+            if (auto *label = qobject_cast<QLabel *>(child))
+                text = label->text() + QString::number(label->pixmap().cacheKey() != 0);
+            else if (auto *edit = qobject_cast<QLineEdit *>(child))
+                text = edit->text() + QString::number(edit->maxLength());
+            else if (auto *button = qobject_cast<QAbstractButton *>(child))
+                text = button->text();
+            else if (auto *box = qobject_cast<QGroupBox *>(child))
+                text = box->title();
+            else if (auto *memo = qobject_cast<QPlainTextEdit *>(child))
+                text = memo->toPlainText().left(40);
+            const QRect place(child->mapTo(page, QPoint(0, 0)), child->size());
+            lines << QStringLiteral("%1 %2 [%3] %4 %5 v%6 e%7 f%8 %9 %10")
+                         .arg(child->objectName(),
+                             QString::fromLatin1(child->metaObject()->className()), text)
+                         .arg(QStringLiteral("%1,%2 %3x%4")
+                                  .arg(place.x())
+                                  .arg(place.y())
+                                  .arg(place.width())
+                                  .arg(place.height()))
+                         .arg(child->font().toString())
+                         .arg(child->isVisible())
+                         .arg(child->isEnabled())
+                         .arg(int(child->focusPolicy()))
+                         .arg(child->statusTip(), child->accessibleName());
+        }
+        return lines;
     }
 
 private slots:
@@ -317,6 +357,139 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), label.mapToGlobal(QPoint(1, 1)));
         QApplication::sendEvent(&label, &help);
         QVERIFY(!QToolTip::isVisible());
+    }
+    // The window's icon holds the program icon's three images, each the same
+    // as in the icon file the program is known by.
+    void windowIcon()
+    {
+        THlavni w;
+        const QIcon icon = w.windowIcon();
+        QList<QSize> sizes = icon.availableSizes();
+        std::sort(sizes.begin(), sizes.end(),
+            [](const QSize &a, const QSize &b) { return a.width() < b.width(); });
+        QCOMPARE(sizes, (QList<QSize> {QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
+
+        QImageReader reader(QStringLiteral(":/icon/jezdomat.ico"));
+        QCOMPARE(reader.imageCount(), 3);
+        for (int i = 0; i < reader.imageCount(); ++i) {
+            QVERIFY(reader.jumpToImage(i));
+            const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+            QVERIFY(!image.isNull());
+            const QImage shown
+                = icon.pixmap(image.size(), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(shown.size(), image.size());
+            QVERIFY2(shown == image, qPrintable(QString::number(image.width())));
+        }
+    }
+
+    // The pages exist from the start, named, placed and hidden, but make their
+    // controls only when first shown; showing one page makes no other.
+    void pagesAreBuiltWhenFirstShown()
+    {
+        THlavni w;
+        w.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const QString &name : panelNames) {
+            auto *page = w.findChild<LazyPanel *>(name);
+            QVERIFY2(page, qPrintable(name));
+            QCOMPARE(page->geometry(), QRect(5, 0, 521, 281));
+            QVERIFY(page->isHidden());
+            QVERIFY2(!page->isBuilt(), qPrintable(name));
+            QVERIFY2(page->findChildren<QWidget *>().isEmpty(), qPrintable(name));
+        }
+
+        // The commands in menu order, which is the order of panelNames too.
+        const QList<std::pair<QAction *, QString>> steps {{w.findChild<QAction *>("HM1"), "Edit1"},
+            {w.findChild<QAction *>("HM2"), "Edit10"}, {w.findChild<QAction *>("HM3"), "CheckBox1"},
+            {w.findChild<QAction *>("HM5"), "Image1"},
+            {w.findChild<QAction *>("HM4"), "EditHeslo"}};
+        for (qsizetype shown = 0; shown < steps.size(); ++shown) {
+            steps[shown].first->trigger();
+            for (qsizetype i = 0; i < steps.size(); ++i) {
+                auto *page = w.findChild<LazyPanel *>(panelNames[i]);
+                QCOMPARE(page->isBuilt(), i <= shown);
+                QCOMPARE(page->isVisible(), i == shown);
+            }
+            auto *page = w.findChild<LazyPanel *>(panelNames[shown]);
+            auto *control = page->findChild<QWidget *>(steps[shown].second);
+            QVERIFY2(control, qPrintable(steps[shown].second));
+            QVERIFY(control->isVisible());
+        }
+    }
+
+    // A page made on its first show looks exactly like one made before the
+    // window was shown: the same controls, places, texts, fonts, states and
+    // stacking.
+    void aPageBuiltLateLooksTheSame()
+    {
+        THlavni early;
+        for (LazyPanel *page : early.findChildren<LazyPanel *>())
+            page->ensureBuilt();
+        early.showCentred();
+        THlavni late;
+        late.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&early));
+        QVERIFY(QTest::qWaitForWindowExposed(&late));
+        for (const char *command : {"HM1", "HM2", "HM3", "HM5", "HM4"}) {
+            early.findChild<QAction *>(command)->trigger();
+            late.findChild<QAction *>(command)->trigger();
+            QCoreApplication::processEvents();
+            auto *earlyPage = early.findChild<LazyPanel *>(visiblePanels(early).value(0));
+            auto *latePage = late.findChild<LazyPanel *>(visiblePanels(late).value(0));
+            QVERIFY(earlyPage && latePage);
+            QCOMPARE(describe(latePage), describe(earlyPage));
+            QVERIFY(!describe(latePage).isEmpty());
+        }
+    }
+
+    // The hidden view shows the hidden fields of pages that were never shown;
+    // they are there, still greyed, when those pages are shown.
+    void hiddenViewRevealsPagesNeverShown()
+    {
+        THlavni w;
+        w.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.HM4Click();
+        auto *trip = w.findChild<LazyPanel *>("Group_Naklady");
+        auto *further = w.findChild<LazyPanel *>("Group_Dalsi");
+        QVERIFY(!trip->isBuilt());
+        QVERIFY(!further->isBuilt());
+        w.findChild<QAbstractButton *>("Btn_zsp")->click();
+        QVERIFY(trip->isHidden());
+        QVERIFY(further->isHidden());
+        const QStringList tripFields {"L00", "L08", "L10", "ExportList"};
+        const QStringList furtherFields {"Label31", "Label32", "Label37", "Label38"};
+        for (const QString &name : tripFields + furtherFields) {
+            auto *field = w.findChild<QWidget *>(name);
+            QVERIFY2(field, qPrintable(name));
+            QVERIFY2(!field->isHidden(), qPrintable(name));
+            QVERIFY2(!field->isEnabled(), qPrintable(name));
+        }
+        w.HM1Click();
+        for (const QString &name : tripFields)
+            QVERIFY2(w.findChild<QWidget *>(name)->isVisible(), qPrintable(name));
+        w.HM2Click();
+        for (const QString &name : furtherFields)
+            QVERIFY2(w.findChild<QWidget *>(name)->isVisible(), qPrintable(name));
+    }
+
+    // A screen reader that looks at a page before it is made sees a plain
+    // group, not one of the panels' rules, and sees its controls once it is.
+    void aPageNotYetBuiltIsNoRule()
+    {
+        THlavni w;
+        w.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.HM1Click(); // makes one page, and with it the program's own interfaces
+        auto *info = w.findChild<LazyPanel *>("Group_Info");
+        QVERIFY(!info->isBuilt());
+        QAccessibleInterface *before = QAccessible::queryAccessibleInterface(info);
+        QVERIFY(before);
+        QCOMPARE(before->role(), QAccessible::Grouping);
+        w.HM3Click();
+        QAccessibleInterface *after = QAccessible::queryAccessibleInterface(info);
+        QCOMPARE(after->role(), QAccessible::Grouping);
+        QVERIFY(after->childCount() > 0);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "numbers/faults.h"
 #include "panels/numericfields.h"
 #include "tests/support/controls.h"
+#include "tests/support/pages.h"
 #include "tests/support/sampletrip.h"
 #include "tests/support/widgettestmain.h"
 #include "widgets/keyfilter.h"
@@ -546,6 +547,7 @@ private slots:
         KeyFilter::setBeeper([] {});
         Boxes::setRecorder(&m_boxes);
         m_window = std::make_unique<THlavni>();
+        buildPages(m_window.get());
         m_window->showCentred();
         QApplication::setActiveWindow(m_window.get());
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));

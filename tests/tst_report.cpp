@@ -3,6 +3,7 @@
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/reportactions.h"
+#include "tests/support/pages.h"
 #include "tests/support/sampletrip.h"
 #include "trip/programinfo.h"
 #include "trip/report.h"
@@ -137,6 +138,7 @@ class TripWindow
 public:
     TripWindow()
     {
+        buildPages(&window);
         panel = window.findChild<QGroupBox *>("Group_Naklady");
         buffer = panel ? panel->findChild<QListWidget *>("ExportList") : nullptr;
         if (!buffer)

@@ -1,5 +1,7 @@
 #include "widgets/screenreader.h"
 
+#include "widgets/lazypanel.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGroupBox>
@@ -99,11 +101,12 @@ bool isMaskedField(const QObject *object)
 }
 
 // The panels draw their horizontal rules as group boxes without a caption or
-// content.
+// content. A page whose controls are not made yet is empty too, but no rule.
 bool isRule(const QObject *object)
 {
     const auto *box = qobject_cast<const QGroupBox *>(object);
-    return box && box->title().isEmpty() && box->findChildren<QWidget *>().isEmpty();
+    return box && !qobject_cast<const LazyPanel *>(object) && box->title().isEmpty()
+        && box->findChildren<QWidget *>().isEmpty();
 }
 
 // The map is a picture, drawn by a widget of its own.

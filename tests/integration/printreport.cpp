@@ -9,6 +9,7 @@
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/reportactions.h"
+#include "tests/support/pages.h"
 #include "tests/support/sampletrip.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
     });
 
     THlavni window;
+    buildPages(&window);
     auto *panel = control<QGroupBox>(&window, "Group_Naklady");
     for (qsizetype i = 0; i < SampleTrip::kInputs.size(); ++i)
         control<QLineEdit>(panel, qPrintable(SampleTrip::kInputs[i]))
