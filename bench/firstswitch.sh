@@ -4,12 +4,8 @@
 # pages. Every launch measures one page, in a fresh process, under Xvfb.
 #   bench/firstswitch.sh [launches per page]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
-cd "$root"
-cmake --preset release >/dev/null && cmake --build --preset release >/dev/null
-cmake -S bench -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench >/dev/null
+source "$(dirname "$0")/common.sh"
 probe=$root/build/bench/libfirstswitch.so
 program=$root/build/release/jezdomat
 
@@ -20,7 +16,6 @@ results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
     done
   done" 2>/dev/null | grep '^firstswitch ')
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 for command in HM1 HM2 HM3 HM5 HM4; do
   page=$(case $command in HM1) echo "Náklady na Cestu";; HM2) echo "Další výpočty";;
     HM3) echo "Informace";; HM5) echo "Mapa";; HM4) echo "O programu";; esac)

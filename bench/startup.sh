@@ -4,12 +4,8 @@
 # same size, measured alternately in one Xvfb session.
 #   bench/startup.sh [runs]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-15}
-cd "$root"
-cmake --preset release >/dev/null && cmake --build --preset release >/dev/null
-cmake -S bench -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench >/dev/null
+source "$(dirname "$0")/common.sh"
 probe=$root/build/bench/libfirstpaint.so
 
 measure() { # program -> "milliseconds peak-kB"
@@ -29,7 +25,6 @@ results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
     echo \"empty \$(measure $root/build/bench/emptywindow)\"
   done" 2>/dev/null)
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 for what in jezdomat empty; do
   t=$(awk -v w=$what '$1==w {print $2/1000}' <<<"$results" | median)
   m=$(awk -v w=$what '$1==w {print $3}' <<<"$results" | median)
