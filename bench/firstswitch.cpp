@@ -30,7 +30,10 @@ const char *pageOf(const QByteArray &command)
 class FirstSwitch : public QObject
 {
 public:
-    explicit FirstSwitch(QByteArray command) : m_command(std::move(command)) { }
+    explicit FirstSwitch(QByteArray command)
+        : m_command(std::move(command))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -45,11 +48,12 @@ protected:
             QWidget *window = widget->window();
             // Let the first paint finish, then choose the command.
             QTimer::singleShot(0, [this, window] { choose(window); });
-        } else if (m_timer.isValid() && !m_done && widget->objectName() == QLatin1String(pageOf(m_command))) {
+        } else if (m_timer.isValid() && !m_done
+            && widget->objectName() == QLatin1String(pageOf(m_command))) {
             m_done = true;
             QTimer::singleShot(0, [this] {
                 std::printf("firstswitch %s %lld\n", m_command.constData(),
-                            static_cast<long long>(m_timer.nsecsElapsed() / 1000));
+                    static_cast<long long>(m_timer.nsecsElapsed() / 1000));
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });

@@ -31,7 +31,7 @@ void drawLenses(QPainter &p)
 {
     p.setPen(Qt::NoPen);
     for (const auto &[centre, radius] :
-        { std::pair { QPointF(68, 50.5), 3.4 }, std::pair { QPointF(80, 53), 3.0 } }) {
+        {std::pair {QPointF(68, 50.5), 3.4}, std::pair {QPointF(80, 53), 3.0}}) {
         QRadialGradient lens(centre - QPointF(0.8, 1.0), radius * 1.2);
         lens.setColorAt(0, Qt::white);
         lens.setColorAt(0.45, QColor(214, 226, 240));

@@ -12,13 +12,13 @@ namespace {
 const Legend &glyphLegend()
 {
     static const Legend legend = {
-        { '.', QColor(255, 0, 255) },
-        { 'k', QColor(0, 0, 0) },
-        { 'g', QColor(128, 128, 128) },
-        { 'G', QColor(192, 192, 192) },
-        { 'w', QColor(255, 255, 255) },
-        { 'y', QColor(255, 255, 0) },
-        { 'o', QColor(128, 128, 0) },
+        {'.', QColor(255, 0, 255)},
+        {'k', QColor(0, 0, 0)},
+        {'g', QColor(128, 128, 128)},
+        {'G', QColor(192, 192, 192)},
+        {'w', QColor(255, 255, 255)},
+        {'y', QColor(255, 255, 0)},
+        {'o', QColor(128, 128, 0)},
     };
     return legend;
 }
@@ -129,10 +129,10 @@ void drawGlyphs(const QString &dir)
         const Rows *rows2x;
     };
     const Glyph glyphs[] = {
-        { "printer", &kPrinter, &Glyphs2x::kPrinter },
-        { "disk", &kDisk, &Glyphs2x::kDisk },
-        { "cross", &kCross, &Glyphs2x::kCross },
-        { "triangle", &kTriangle, &Glyphs2x::kTriangle },
+        {"printer", &kPrinter, &Glyphs2x::kPrinter},
+        {"disk", &kDisk, &Glyphs2x::kDisk},
+        {"cross", &kCross, &Glyphs2x::kCross},
+        {"triangle", &kTriangle, &Glyphs2x::kTriangle},
     };
     for (const Glyph &glyph : glyphs) {
         const QString base = dir + "/" + glyph.name;

@@ -8,7 +8,8 @@ class Grain
 public:
     explicit Grain(std::uint32_t seed)
         : m_state(seed)
-    { }
+    {
+    }
     double next() // in [0, 1)
     {
         m_state ^= m_state << 13;

@@ -23,8 +23,8 @@ struct IconLayout
 {
     int size;
     int border; // black ground around the red field
-    int bevel; // light and dark edges of the field
-    int unit; // pixels per unit of the letter grid
+    int bevel;  // light and dark edges of the field
+    int unit;   // pixels per unit of the letter grid
     int letterTop;
     int nameTop; // < 0: no name
     int nameScale;
@@ -56,8 +56,8 @@ void paintPixelLetter(QImage &image, const IconLayout &l, int left, int drop)
 {
     const Rows &letter = l.unit == 1 ? kLetterJ10 : kLetterJ20;
     if (l.size >= 32)
-        paintRows(image, { left + drop, l.letterTop + drop }, letter, { { '#', kIconShadow } });
-    paintRows(image, { left, l.letterTop }, letter, { { '#', Qt::black } });
+        paintRows(image, {left + drop, l.letterTop + drop}, letter, {{'#', kIconShadow}});
+    paintRows(image, {left, l.letterTop}, letter, {{'#', Qt::black}});
 }
 
 void paintSmoothLetter(QPainter &p, const IconLayout &l, int left, int drop)
@@ -103,11 +103,11 @@ void drawIcons(const QString &dir)
 {
     ensureDir(dir);
     const IconLayout layouts[] = {
-        { 16, 1, 1, 1, 2, -1, 1 },
-        { 32, 2, 1, 2, 4, -1, 1 },
-        { 48, 2, 1, 2, 6, 35, 1 },
-        { 128, 6, 3, 6, 14, 97, 3 },
-        { 256, 12, 6, 12, 28, 194, 6 },
+        {16, 1, 1, 1, 2, -1, 1},
+        {32, 2, 1, 2, 4, -1, 1},
+        {48, 2, 1, 2, 6, 35, 1},
+        {128, 6, 3, 6, 14, 97, 3},
+        {256, 12, 6, 12, 28, 194, 6},
     };
     std::map<int, QImage> icons;
     for (const IconLayout &layout : layouts) {
@@ -115,5 +115,5 @@ void drawIcons(const QString &dir)
         savePng(icons[layout.size], dir + QStringLiteral("/jezdomat-%1.png").arg(layout.size));
     }
     // 48 first: a reader that takes only the first image gets the one with the name on it.
-    saveIco({ icons[48], icons[16], icons[32] }, dir + "/jezdomat.ico");
+    saveIco({icons[48], icons[16], icons[32]}, dir + "/jezdomat.ico");
 }

@@ -4,5 +4,5 @@
 
 QImage drawLogo()
 {
-    return renderCarScene({ 100, 100 }, QRectF(0, 0, 100, 100), 4);
+    return renderCarScene({100, 100}, QRectF(0, 0, 100, 100), 4);
 }

@@ -17,6 +17,6 @@ QImage fromRows(const Rows &rows, const Legend &legend)
 {
     QImage image(int(rows.front().size()), int(rows.size()), QImage::Format_RGB32);
     image.fill(Qt::magenta);
-    paintRows(image, { 0, 0 }, rows, legend);
+    paintRows(image, {0, 0}, rows, legend);
     return image;
 }

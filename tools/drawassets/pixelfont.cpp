@@ -3,15 +3,15 @@
 const PixelFont &tinyFont()
 {
     static const PixelFont font = {
-        { 'A', { "###", "#.#", "###", "#.#", "#.#" } },
-        { 'C', { "###", "#..", "#..", "#..", "###" } },
-        { 'D', { "##.", "#.#", "#.#", "#.#", "##." } },
-        { 'E', { "###", "#..", "##.", "#..", "###" } },
-        { 'J', { "..#", "..#", "..#", "#.#", "###" } },
-        { 'M', { "#...#", "##.##", "#.#.#", "#...#", "#...#" } },
-        { 'O', { "###", "#.#", "#.#", "#.#", "###" } },
-        { 'T', { "###", ".#.", ".#.", ".#.", ".#." } },
-        { 'Z', { "###", "..#", ".#.", "#..", "###" } },
+        {'A', {"###", "#.#", "###", "#.#", "#.#"}},
+        {'C', {"###", "#..", "#..", "#..", "###"}},
+        {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
+        {'E', {"###", "#..", "##.", "#..", "###"}},
+        {'J', {"..#", "..#", "..#", "#.#", "###"}},
+        {'M', {"#...#", "##.##", "#.#.#", "#...#", "#...#"}},
+        {'O', {"###", "#.#", "#.#", "#.#", "###"}},
+        {'T', {"###", ".#.", ".#.", ".#.", ".#."}},
+        {'Z', {"###", "..#", ".#.", "#..", "###"}},
     };
     return font;
 }
@@ -45,7 +45,7 @@ void drawText(QImage &image, QPoint at, const PixelFont &font, std::string_view 
             x += blank * scale;
             continue;
         }
-        paintRows(image, { x, at.y() }, font.at(text[i]), { { '#', ink } }, scale);
+        paintRows(image, {x, at.y()}, font.at(text[i]), {{'#', ink}}, scale);
         x += glyphWidth(font, text[i]) * scale;
         if (i + 1 < text.size() && text[i + 1] != ' ')
             x += gap * scale;
@@ -58,5 +58,5 @@ void drawTextCentred(QImage &image, int centreX, int top, const PixelFont &font,
     std::string_view text, const QColor &ink, int gap, int blank, int scale)
 {
     const int width = textWidth(font, text, gap, blank) * scale;
-    drawText(image, { centreX - width / 2, top }, font, text, ink, gap, blank, scale);
+    drawText(image, {centreX - width / 2, top}, font, text, ink, gap, blank, scale);
 }

@@ -12,7 +12,7 @@ namespace {
 const PixelFont &plateFont()
 {
     static const PixelFont font = {
-        { '1',
+        {'1',
             {
                 "....##...",
                 "...###...",
@@ -29,8 +29,8 @@ const PixelFont &plateFont()
                 "....##...",
                 "....##...",
                 "....##...",
-            } },
-        { '2',
+            }},
+        {'2',
             {
                 "..#####..",
                 ".#######.",
@@ -47,8 +47,8 @@ const PixelFont &plateFont()
                 "##.......",
                 "#########",
                 "#########",
-            } },
-        { '3',
+            }},
+        {'3',
             {
                 "..#####..",
                 ".#######.",
@@ -65,8 +65,8 @@ const PixelFont &plateFont()
                 "###...###",
                 ".#######.",
                 "..#####..",
-            } },
-        { '4',
+            }},
+        {'4',
             {
                 ".....###.",
                 "....####.",
@@ -83,8 +83,8 @@ const PixelFont &plateFont()
                 "......##.",
                 "......##.",
                 "......##.",
-            } },
-        { '5',
+            }},
+        {'5',
             {
                 "########.",
                 "########.",
@@ -101,8 +101,8 @@ const PixelFont &plateFont()
                 "###...###",
                 ".#######.",
                 "..#####..",
-            } },
-        { '6',
+            }},
+        {'6',
             {
                 "..#####..",
                 ".#######.",
@@ -119,8 +119,8 @@ const PixelFont &plateFont()
                 "###...###",
                 ".#######.",
                 "..#####..",
-            } },
-        { 'B',
+            }},
+        {'B',
             {
                 "#######..",
                 "########.",
@@ -137,7 +137,7 @@ const PixelFont &plateFont()
                 "##....###",
                 "########.",
                 "#######..",
-            } },
+            }},
     };
     return font;
 }
@@ -154,15 +154,14 @@ QImage drawPlate()
     p.fillRect(plate.adjusted(1, 1, -1, -1), Qt::white);
     // Rounded corners of the plate, one pixel each.
     for (const QPoint &corner :
-        { plate.topLeft(), plate.topRight(), plate.bottomLeft(), plate.bottomRight() })
+        {plate.topLeft(), plate.topRight(), plate.bottomLeft(), plate.bottomRight()})
         p.fillRect(QRect(corner, QSize(1, 1)), QColor(150, 150, 150));
 
     const QRect strip(plate.left() + 2, plate.top() + 2, 10, plate.height() - 4);
     p.fillRect(strip, QColor(0, 51, 153));
     p.end();
-    const Rows stars = { ".y..y.", "y....y", "......", "y....y", ".y..y." };
-    paintRows(
-        image, { strip.left() + 2, strip.top() + 3 }, stars, { { 'y', QColor(255, 204, 0) } });
+    const Rows stars = {".y..y.", "y....y", "......", "y....y", ".y..y."};
+    paintRows(image, {strip.left() + 2, strip.top() + 3}, stars, {{'y', QColor(255, 204, 0)}});
     drawTextCentred(image, strip.left() + 5, strip.bottom() - 6, tinyFont(), "CZ", Qt::white, 1, 0);
 
     const int textLeft = strip.right() + 1;

@@ -19,7 +19,7 @@ double smoothstep(double from, double to, double x)
 // Nearest of a few grey inks, as in a coarse print.
 double posterise(double v)
 {
-    static const double inks[] = { 20, 70, 122, 172, 214, 240 };
+    static const double inks[] = {20, 70, 122, 172, 214, 240};
     double best = inks[0];
     for (double ink : inks)
         if (std::abs(ink - v) < std::abs(best - v))

@@ -11,7 +11,7 @@ namespace {
 const PixelFont &stickerFont()
 {
     static const PixelFont font = {
-        { 'C',
+        {'C',
             {
                 "...#####..",
                 ".########.",
@@ -27,8 +27,8 @@ const PixelFont &stickerFont()
                 ".###...###",
                 ".########.",
                 "...#####..",
-            } },
-        { 'Z',
+            }},
+        {'Z',
             {
                 "##########",
                 "##########",
@@ -44,7 +44,7 @@ const PixelFont &stickerFont()
                 ".###......",
                 "##########",
                 "##########",
-            } },
+            }},
     };
     return font;
 }

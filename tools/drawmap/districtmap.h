@@ -29,12 +29,12 @@ public:
         QList<QPolygonF> rings;
         QPainterPath path;
         QPointF centroid; // may lie outside
-        QPointF pole; // the inside point farthest from the boundary
+        QPointF pole;     // the inside point farthest from the boundary
     };
 
     struct Region
     {
-        QString code; // KOD_CZNUTS3
+        QString code;      // KOD_CZNUTS3
         QPainterPath path; // the union of its districts
     };
 

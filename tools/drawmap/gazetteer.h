@@ -26,9 +26,9 @@ struct RegionInfo
     QString name; // label; "\n" breaks it into lines
     QColor fill;
     LatLon letterAt; // centre of the letter
-    LatLon nameAt; // centre of the name's lines
-    int nameSize; // pixels
-    int letterSize; // pixels
+    LatLon nameAt;   // centre of the name's lines
+    int nameSize;    // pixels
+    int letterSize;  // pixels
     // A region too small for its name has the name outside, with a line from
     // the name to this point inside the region.
     std::optional<LatLon> leaderTo;

@@ -23,7 +23,8 @@ public:
 
     explicit LabelBoard(const QRectF &canvas)
         : m_canvas(canvas)
-    { }
+    {
+    }
 
     // Records a label and keeps `spacing` pixels around it free of later ones.
     void place(const QString &what, const QRectF &box, double spacing);

@@ -15,7 +15,8 @@ class Geos
 public:
     Geos()
         : m_context(GEOS_init_r())
-    { }
+    {
+    }
     ~Geos()
     {
         for (GEOSGeometry *geometry : m_owned)

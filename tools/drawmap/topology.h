@@ -10,8 +10,8 @@
 // the district borders along it.
 struct TopoDistrict
 {
-    QString lau1; // KOD_LAU1, e.g. "CZ0201"
-    QString name; // NAZ_LAU1, e.g. "Benešov"
+    QString lau1;       // KOD_LAU1, e.g. "CZ0201"
+    QString name;       // NAZ_LAU1, e.g. "Benešov"
     QString regionCode; // KOD_CZNUTS3, e.g. "CZ020"
     // Each ring lists arc indices; ~i (that is -i-1) is arc i reversed. The
     // first ring is the outer one, further rings are holes (Brno-venkov has
