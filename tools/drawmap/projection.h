@@ -18,7 +18,8 @@ public:
     // keeping the aspect ratio; the map is centred horizontally and pushed to
     // the bottom, so the free band at the top can carry the title.
     Projection(const QRectF &bounds, const QRectF &target)
-        : m_west(bounds.left()), m_north(bounds.bottom())
+        : m_west(bounds.left())
+        , m_north(bounds.bottom())
     {
         const double width = bounds.width() * shrink();
         m_scale = std::min(target.width() / width, target.height() / bounds.height());
@@ -30,8 +31,6 @@ public:
     {
         return {m_left + (lon - m_west) * shrink() * m_scale, m_top + (m_north - lat) * m_scale};
     }
-
-    double pixelsPerDegreeOfLatitude() const { return m_scale; }
 
 private:
     static double shrink() { return std::cos(middleLatitude * std::numbers::pi / 180.0); }
