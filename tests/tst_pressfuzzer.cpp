@@ -36,10 +36,13 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -266,6 +269,29 @@ private:
 
     QRandomGenerator m_random;
 };
+
+// What JEZDOMAT_FUZZ_SEED asks for. Runs draw their seeds over the whole
+// unsigned 32-bit range, so the value is read as such: a seed above 2^31 - 1
+// must repeat its own run. A value that is not a whole number in that range
+// is refused rather than quietly replaced by another seed.
+struct SeedRequest
+{
+    bool valid = true;
+    std::optional<quint32> seed; // none: the variable is unset or empty
+};
+
+SeedRequest seedFromEnvironment()
+{
+    const QByteArray text = qgetenv("JEZDOMAT_FUZZ_SEED");
+    if (text.isEmpty())
+        return {};
+    std::uint32_t seed = 0;
+    const char *end = text.constData() + text.size();
+    const auto [stop, error] = std::from_chars(text.constData(), end, seed);
+    if (error != std::errc() || stop != end)
+        return {false, std::nullopt};
+    return {true, seed};
+}
 
 } // namespace
 
@@ -561,11 +587,49 @@ private slots:
         KeyFilter::setBeeper({});
     }
 
+    void seedVariable_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("zero") << QByteArray("0") << true << 0u;
+        QTest::newRow("largest signed") << QByteArray("2147483647") << true << 2147483647u;
+        QTest::newRow("2^31") << QByteArray("2147483648") << true << 2147483648u;
+        QTest::newRow("largest") << QByteArray("4294967295") << true << 4294967295u;
+        QTest::newRow("2^32") << QByteArray("4294967296") << false << 0u;
+        QTest::newRow("negative") << QByteArray("-1") << false << 0u;
+        QTest::newRow("not a number") << QByteArray("seed") << false << 0u;
+        QTest::newRow("trailing text") << QByteArray("12abc") << false << 0u;
+        QTest::newRow("blank around it") << QByteArray(" 12") << false << 0u;
+    }
+
+    // The seed a run prints is the seed the variable repeats.
+    void seedVariable()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, valid);
+        QFETCH(quint32, seed);
+        const QByteArray previous = qgetenv("JEZDOMAT_FUZZ_SEED");
+        const bool wasSet = qEnvironmentVariableIsSet("JEZDOMAT_FUZZ_SEED");
+        qputenv("JEZDOMAT_FUZZ_SEED", value);
+        const SeedRequest request = seedFromEnvironment();
+        if (wasSet)
+            qputenv("JEZDOMAT_FUZZ_SEED", previous);
+        else
+            qunsetenv("JEZDOMAT_FUZZ_SEED");
+        QCOMPARE(request.valid, valid);
+        QCOMPARE(request.seed.has_value(), valid);
+        if (valid)
+            QCOMPARE(*request.seed, seed);
+    }
+
     void presses()
     {
-        bool fixedSeed = false;
-        const quint32 seed = qEnvironmentVariableIntValue("JEZDOMAT_FUZZ_SEED", &fixedSeed);
-        const quint32 used = fixedSeed ? seed : QRandomGenerator::system()->generate();
+        const SeedRequest request = seedFromEnvironment();
+        if (!request.valid)
+            QFAIL(qPrintable("JEZDOMAT_FUZZ_SEED=" + qgetenv("JEZDOMAT_FUZZ_SEED")
+                + " is not a seed: give a whole number from 0 to 4294967295"));
+        const quint32 used = request.seed.value_or(QRandomGenerator::system()->generate());
         const int seconds = qEnvironmentVariableIntValue("JEZDOMAT_FUZZ_SECONDS");
         const int rounds = seconds > 0 ? std::numeric_limits<int>::max() : 150;
         qInfo("seed %u (JEZDOMAT_FUZZ_SEED repeats the run)", used);
