@@ -29,11 +29,13 @@ public:
     QStatusBar *statusLine() const;
 
 public slots:
-    void HM1Click();
-    void HM2Click();
-    void HM3Click();
-    void HM4Click();
-    void HM5Click();
+    // The menu's commands, each showing its page or hiding it when it shows;
+    // the menu lists them in the order HM1, HM2, HM3, HM5, HM4.
+    void HM1Click(); // "Náklady na Cestu": the trip costs (TripPanel)
+    void HM2Click(); // "Další výpočty": the further calculators (FurtherPanel)
+    void HM3Click(); // "Informace": vehicle codes and region letters (InfoPanel)
+    void HM4Click(); // "O programu": about the program (AboutPanel)
+    void HM5Click(); // "Mapa": the map of the Czech Republic (MapPanel)
 
 private:
     void switchPanel(QGroupBox *panel);

@@ -18,10 +18,9 @@ void FillUpCalculator::compute(Notices &notices, const std::function<void()> &ru
     // The texts are compared, so 1250 and 1250,0 pass here and fail later in
     // the division.
     if (m_f.readingA.text() == m_f.readingB.text())
-        notices.error(QStringLiteral("Stav kilometrů je stejný - To nejde!"));
-    else if (zeroTestsPass({{m_f.readingA, QStringLiteral("Musíte zadat stav km A!")},
-                               {m_f.readingB, QStringLiteral("Musíte zadat stav km B!")},
-                               {m_f.litres, QStringLiteral("Musíte zadat natankováno B!")}},
+        notices.error(kSameReadings);
+    else if (zeroTestsPass({{m_f.readingA, kNeedReadingA}, {m_f.readingB, kNeedReadingB},
+                               {m_f.litres, kNeedLitresAtB}},
                  notices))
         m_f.litresHidden.setText(generalText(litres));
 

@@ -3,6 +3,8 @@
 #include "numbers/notices.h"
 #include "numbers/textfield.h"
 
+#include <QString>
+
 #include <functional>
 
 // The consumption between two fill-ups: full at A, filled full again at B, so
@@ -15,6 +17,13 @@
 class FillUpCalculator
 {
 public:
+    // The messages of its checks, in the order the checks run.
+    static inline const QString kSameReadings
+        = QStringLiteral("Stav kilometrů je stejný - To nejde!");
+    static inline const QString kNeedReadingA = QStringLiteral("Musíte zadat stav km A!");
+    static inline const QString kNeedReadingB = QStringLiteral("Musíte zadat stav km B!");
+    static inline const QString kNeedLitresAtB = QStringLiteral("Musíte zadat natankováno B!");
+
     struct Fields
     {
         TextField &readingA;       // Edit15, odometer at fill-up A

@@ -14,9 +14,7 @@ void OdometerCalculator::compute(Notices &notices)
     const Number before = parseNumber(m_f.before.text());
     const Number after = parseNumber(m_f.after.text());
 
-    if (!zeroTestsPass({{m_f.before, QStringLiteral("Musíte zadat stav tachometru před jízdou!")},
-                           {m_f.after, QStringLiteral("Musíte zadat stav tachometru po jízdě!")}},
-            notices))
+    if (!zeroTestsPass({{m_f.before, kNeedBefore}, {m_f.after, kNeedAfter}}, notices))
         return;
     m_f.difference.setText(generalText(sub(after, before)));
 }

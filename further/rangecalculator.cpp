@@ -15,9 +15,7 @@ void RangeCalculator::compute(Notices &notices)
     const Number consumption = parseNumber(m_f.consumption.text());
     const Number litres = parseNumber(m_f.litres.text());
 
-    if (zeroTestsPass({{m_f.consumption, QStringLiteral("Musíte zadat spotřebu paliva!")},
-                          {m_f.litres, QStringLiteral("Musíte zadat počet litrů paliva!")}},
-            notices))
+    if (zeroTestsPass({{m_f.consumption, kNeedConsumption}, {m_f.litres, kNeedLitres}}, notices))
         m_f.range.setText(generalText(mul(div(litres, consumption), 100)));
 
     fixedTextOfField(m_f.range, 2, QString(), &m_f.rangeShown, kSuffixKm);

@@ -16,10 +16,8 @@ void TankConsumptionCalculator::compute(Notices &notices)
     const Number kilometres = parseNumber(m_f.kilometres.text());
 
     // Only the text "0" is refused; a reserve larger than the capacity is not.
-    if (zeroTestsPass(
-            {{m_f.capacity, QStringLiteral("Musíte zadat kapacitu nádrže!")},
-                {m_f.reserve, QStringLiteral("Musíte zadat počet litrů rezervy!")},
-                {m_f.kilometres, QStringLiteral("Musíte zadat počet najetých kilometrů!")}},
+    if (zeroTestsPass({{m_f.capacity, kNeedCapacity}, {m_f.reserve, kNeedReserve},
+                          {m_f.kilometres, kNeedKilometres}},
             notices))
         m_f.consumption.setText(generalText(div(mul(sub(capacity, reserve), 100), kilometres)));
 

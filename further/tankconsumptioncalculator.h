@@ -3,11 +3,19 @@
 #include "numbers/notices.h"
 #include "numbers/textfield.h"
 
+#include <QString>
+
 // The consumption in litres per 100 km from the tank capacity, the reserve part
 // of it and the kilometres driven on a full tank until the reserve lamp lit.
 class TankConsumptionCalculator
 {
 public:
+    // The messages of its checks, in the order the checks run.
+    static inline const QString kNeedCapacity = QStringLiteral("Musíte zadat kapacitu nádrže!");
+    static inline const QString kNeedReserve = QStringLiteral("Musíte zadat počet litrů rezervy!");
+    static inline const QString kNeedKilometres
+        = QStringLiteral("Musíte zadat počet najetých kilometrů!");
+
     struct Fields
     {
         TextField &capacity;         // Edit12, litres

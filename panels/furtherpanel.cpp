@@ -79,10 +79,21 @@ struct FurtherPanel::Calculators
         , label36(ui.Label36)
         , label37(ui.Label37)
         , label38(ui.Label38)
-        , range({edit10, edit11, label31, label13})
-        , tank({edit12, edit13, edit14, label32, label17})
-        , fillUp({edit15, edit16, edit18, label37, label38, label24, label26, label28})
-        , odometer({edit19, edit17, label36})
+        , range({.consumption = edit10, .litres = edit11, .range = label31, .rangeShown = label13})
+        , tank({.capacity = edit12,
+              .reserve = edit13,
+              .kilometres = edit14,
+              .consumption = label32,
+              .consumptionShown = label17})
+        , fillUp({.readingA = edit15,
+              .readingB = edit16,
+              .litres = edit18,
+              .litresHidden = label37,
+              .distanceHidden = label38,
+              .distanceShown = label24,
+              .litresShown = label26,
+              .consumption = label28})
+        , odometer({.before = edit19, .after = edit17, .difference = label36})
     {
     }
 

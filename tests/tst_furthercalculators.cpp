@@ -75,11 +75,24 @@ class Panel
 {
 public:
     Panel()
-        : range({f("Edit10"), f("Edit11"), f("Label31"), f("Label13")})
-        , tank({f("Edit12"), f("Edit13"), f("Edit14"), f("Label32"), f("Label17")})
-        , fillUp({f("Edit15"), f("Edit16"), f("Edit18"), f("Label37"), f("Label38"), f("Label24"),
-              f("Label26"), f("Label28")})
-        , odometer({f("Edit19"), f("Edit17"), f("Label36")})
+        : range({.consumption = f("Edit10"),
+            .litres = f("Edit11"),
+            .range = f("Label31"),
+            .rangeShown = f("Label13")})
+        , tank({.capacity = f("Edit12"),
+              .reserve = f("Edit13"),
+              .kilometres = f("Edit14"),
+              .consumption = f("Label32"),
+              .consumptionShown = f("Label17")})
+        , fillUp({.readingA = f("Edit15"),
+              .readingB = f("Edit16"),
+              .litres = f("Edit18"),
+              .litresHidden = f("Label37"),
+              .distanceHidden = f("Label38"),
+              .distanceShown = f("Label24"),
+              .litresShown = f("Label26"),
+              .consumption = f("Label28")})
+        , odometer({.before = f("Edit19"), .after = f("Edit17"), .difference = f("Label36")})
     {
     }
 

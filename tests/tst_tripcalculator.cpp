@@ -46,12 +46,29 @@ public:
             add(kInputs[i], kStartInputs[i]);
         for (qsizetype i = 0; i < kResults.size(); ++i)
             add(kResults[i], kStartResults[i]);
-        // In the order of the members: Edit1..Edit9, L00..L12, LCC.
-        calculator
-            = std::make_unique<TripCalculator>(TripFields {*f("Edit1"), *f("Edit2"), *f("Edit3"),
-                *f("Edit4"), *f("Edit5"), *f("Edit6"), *f("Edit7"), *f("Edit8"), *f("Edit9"),
-                *f("L00"), *f("L01"), *f("L02"), *f("L03"), *f("L04"), *f("L05"), *f("L06"),
-                *f("L07"), *f("L08"), *f("L09"), *f("L10"), *f("L11"), *f("L12"), *f("LCC")});
+        calculator = std::make_unique<TripCalculator>(TripFields {.consumption = *f("Edit1"),
+            .fuelPrice = *f("Edit2"),
+            .kilometres = *f("Edit3"),
+            .trips = *f("Edit4"),
+            .travellers = *f("Edit5"),
+            .comparisonPrice = *f("Edit6"),
+            .comparisonCount = *f("Edit7"),
+            .furtherAmount = *f("Edit8"),
+            .furtherCount = *f("Edit9"),
+            .total = *f("L00"),
+            .consumptionPerKm = *f("L01"),
+            .costPerKm = *f("L02"),
+            .fuelPerTrip = *f("L03"),
+            .shareOfTotal = *f("L04"),
+            .sharePerTrip = *f("L05"),
+            .distance = *f("L06"),
+            .fuelUsed = *f("L07"),
+            .comparisonTotal = *f("L08"),
+            .comparisonResult = *f("L09"),
+            .furtherTotal = *f("L10"),
+            .comparisonTotalShown = *f("L11"),
+            .furtherTotalShown = *f("L12"),
+            .totalShown = *f("LCC")});
     }
 
     TextField *f(const QString &name) { return m_byName.value(name); }
