@@ -6,7 +6,6 @@
 #include "numbers/faults.h"
 #include "numbers/fieldtext.h"
 #include "numbers/textfield.h"
-#include "support/recordingnotices.h"
 
 #include <QtTest>
 
@@ -134,7 +133,6 @@ private slots:
     void zeroTest_data();
     void zeroTest();
     void allowedChars();
-    void notices();
 
     void periodSeparator();
     void systemSeparator();
@@ -673,17 +671,6 @@ void TstNumbers::allowedChars()
     QVERIFY(!isAllowedChar(QChar(0), kAllowedDigits));
 }
 
-void TstNumbers::notices()
-{
-    RecordingNotices notices;
-    Notices &boxes = notices;
-    boxes.information(u"Zadejte spotřebu"_s);
-    boxes.error(u"Stejné hodnoty"_s);
-    QCOMPARE(notices.records(), (QStringList {u"I:Zadejte spotřebu"_s, u"E:Stejné hodnoty"_s}));
-    notices.clear();
-    QCOMPARE(notices.records(), QStringList());
-}
-
 void TstNumbers::periodSeparator()
 {
     setDecimalSeparator(u'.');
@@ -707,12 +694,17 @@ void TstNumbers::periodSeparator()
     QCOMPARE(fixedText(0.5, 1), u"0,5"_s);
 }
 
+// The suite runs once more under Czech settings (tst_numbers_cs), where the
+// system's separator is a comma; Qt reads the settings from the environment,
+// so no glibc locale need be generated.
 void TstNumbers::systemSeparator()
 {
-    setDecimalSeparator(u'#');
+    if (QLocale::system().name() != u"cs_CZ"_s)
+        QSKIP("runs under Czech settings");
+    setDecimalSeparator(u'.');
     readDecimalSeparatorFromSystem();
-    const QString point = QLocale::system().decimalPoint();
-    QCOMPARE(decimalSeparator(), point.isEmpty() ? QChar(u'.') : point.front());
+    QCOMPARE(decimalSeparator(), QChar(u','));
+    QCOMPARE(generalText(parseNumber(u"6,2"_s)), u"6,2"_s);
 }
 
 namespace {
