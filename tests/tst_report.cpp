@@ -1,3 +1,6 @@
+// Saving and printing the report through the trip panel: the buffer, the
+// dialogs, the boxes and what reaches the file or the printer. The file's own
+// bytes and what a save does to an existing file are in tst_reportfile.
 #include "app/application.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
@@ -6,14 +9,13 @@
 #include "support/sampletrip.h"
 #include "trip/programinfo.h"
 #include "trip/report.h"
-#include "trip/reportfile.h"
 #include "widgets/boxes.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
 #include <QLineEdit>
@@ -25,19 +27,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-
-#include <QClipboard>
 #include <QWindow>
 
-#include <csignal>
-#include <grp.h>
 #include <memory>
 #include <optional>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utility>
-#include <vector>
 
 using Texts = QHash<QString, QString>;
 using LineTexts = QMap<int, QString>;
@@ -179,55 +172,6 @@ QByteArray readFile(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-struct stat statOf(const QString &name)
-{
-    struct stat st
-    {
-    };
-    if (::lstat(QFile::encodeName(name).constData(), &st) != 0)
-        st.st_ino = 0;
-    return st;
-}
-
-// Users that own no file of the test: nobody, and a neighbour.
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
-constexpr uid_t kNeighbour = 4242;
-constexpr gid_t kNeighbourGroup = 4242;
-
-// Runs the rest of the scope with another user's effective ids and no
-// supplementary groups, as that user would; root takes its own back at the end.
-class AsUser
-{
-public:
-    AsUser(uid_t uid, gid_t gid)
-    {
-        m_groups.resize(::getgroups(0, nullptr));
-        m_groups.resize(::getgroups(int(m_groups.size()), m_groups.data()));
-        m_ok = ::setgroups(0, nullptr) == 0 && ::setegid(gid) == 0 && ::seteuid(uid) == 0;
-    }
-    ~AsUser()
-    {
-        if (::seteuid(0) != 0 || ::setegid(0) != 0
-            || ::setgroups(m_groups.size(), m_groups.data()) != 0)
-            qFatal("cannot take root's ids back");
-    }
-    AsUser(const AsUser &) = delete;
-    AsUser &operator=(const AsUser &) = delete;
-
-    bool ok() const { return m_ok; }
-
-private:
-    std::vector<gid_t> m_groups;
-    bool m_ok = false;
-};
-
 } // namespace
 
 class TstReport : public QObject
@@ -242,24 +186,6 @@ private:
 
     // The diskette and printer buttons of the trip panel.
     void clickSave() { trip->click("Btn_Ulozit"); }
-
-    // A save while files may grow to `bytes` at most: the limit stands in
-    // for a full disk.
-    bool saveWithFileSizeLimit(rlim_t bytes)
-    {
-        rlimit saved {};
-        if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
-            return false;
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = saved;
-        tiny.rlim_cur = bytes;
-        const bool limited = setrlimit(RLIMIT_FSIZE, &tiny) == 0;
-        if (limited)
-            clickSave();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-        return limited;
-    }
     void clickPrint() { trip->click("Btn_Tisk"); }
 
 private slots:
@@ -287,52 +213,6 @@ private slots:
         ReportActions::setDefaultPrinterQuery({});
         Boxes::setRecorder(nullptr);
         folder.reset();
-    }
-
-    // The report reads the fields it names and no other: not the hidden
-    // result fields, whose shown partners stand in the report.
-    void linesReadOnlyTheShownFields()
-    {
-        // A field that notes its control's name whenever its text is read.
-        class AskedField : public TextField
-        {
-        public:
-            AskedField(QString name, QStringList &asked)
-                : m_name(std::move(name))
-                , m_asked(asked)
-            {
-            }
-            QString text() const override
-            {
-                m_asked << m_name;
-                return QString();
-            }
-            void setText(const QString &) override { }
-
-        private:
-            QString m_name;
-            QStringList &m_asked;
-        };
-
-        QStringList asked;
-        std::vector<std::unique_ptr<AskedField>> owned;
-        const auto f = [&](const char *name) -> TextField & {
-            owned.push_back(std::make_unique<AskedField>(QString::fromLatin1(name), asked));
-            return *owned.back();
-        };
-        // In the order of the members: Edit1..Edit9, L00..L12, LCC.
-        const TripFields fields {f("Edit1"), f("Edit2"), f("Edit3"), f("Edit4"), f("Edit5"),
-            f("Edit6"), f("Edit7"), f("Edit8"), f("Edit9"), f("L00"), f("L01"), f("L02"), f("L03"),
-            f("L04"), f("L05"), f("L06"), f("L07"), f("L08"), f("L09"), f("L10"), f("L11"),
-            f("L12"), f("LCC")};
-        const QStringList lines = Report::lines(Report::Purpose::Print, fields);
-        QCOMPARE(lines.size(), Report::kLineCount);
-        QCOMPARE(lines.first(), kPrintHeader);
-        asked.sort();
-        QCOMPARE(asked,
-            QStringList(
-                {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9",
-                    "L01", "L02", "L03", "L04", "L05", "L06", "L07", "L09", "L11", "L12", "LCC"}));
     }
 
     void savedFile_data()
@@ -430,34 +310,6 @@ private slots:
         QCOMPARE(readFile(name), fileBytes(expected));
     }
 
-    void encode_data()
-    {
-        QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QByteArray>("bytes");
-
-        QTest::newRow("empty lines are bare CR LF")
-            << QStringList {"", "", ""} << QByteArray("\r\n\r\n\r\n");
-        QTest::newRow("Czech letters")
-            << QStringList {"ěščřžýáíéúůťďň ĚŠČŘŽÝÁÍÉÚŮŤĎŇ"}
-            << QByteArray("\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xFA\xF9\x9D\xEF\xF2 "
-                          "\xCC\x8A\xC8\xD8\x8E\xDD\xC1\xCD\xC9\xDA\xD9\x8D\xCF\xD2\r\n");
-        QTest::newRow("other letters of the code page")
-            << QStringList {"€ łß ü"} << QByteArray("\x80 \xB3\xDF \xFC\r\n");
-        QTest::newRow("a character outside the code page")
-            << QStringList {"6→2"} << QByteArray("6?2\r\n");
-        QTest::newRow("one question mark for a character outside the basic plane")
-            << QStringList {"a😀b", "😀"} << QByteArray("a?b\r\n?\r\n");
-        QTest::newRow("several in a row and Chinese")
-            << QStringList {"→→中x"} << QByteArray("???x\r\n");
-    }
-
-    void encode()
-    {
-        QFETCH(QStringList, lines);
-        QFETCH(QByteArray, bytes);
-        QCOMPARE(ReportFile::encode(lines), bytes);
-    }
-
     // A pasted character that the code page lacks reaches the file as "?".
     void savedFileWithPastedCharacter()
     {
@@ -528,178 +380,6 @@ private slots:
         clickSave();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(readFile(good), fileBytes(startingReport("Export")));
-    }
-
-    // A write that fails halfway (here the file size limit stands in for a
-    // full disk) reports the failure and leaves the existing file untouched.
-    void failedWriteKeepsExistingFile()
-    {
-        const QString name = dir.filePath("kept.txt");
-        const QByteArray old = "the report saved before\r\n";
-        {
-            QFile file(name);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(old);
-        }
-        ReportActions::setSaveDialogRunner(confirm(name));
-
-        QVERIFY(saveWithFileSizeLimit(100));
-
-        QCOMPARE(boxes, QStringList {"F:Stream write error."});
-        QCOMPARE(readFile(name), old);
-        QCOMPARE(dir.entryList(QDir::Files), QStringList {"kept.txt"});
-    }
-
-    // Saving over a file that exists keeps what the user had: its other
-    // names, its owner, its permissions, and a folder where no new file can
-    // be made. The file is replaced by a new one only when nobody could tell.
-    void saveOverAnExistingFile_data()
-    {
-        QTest::addColumn<QString>("fixture");
-        QTest::addColumn<bool>("replaced"); // a new file in the old one's place
-        QTest::newRow("own file, one name") << "own" << true;
-        QTest::newRow("own file, group-readable") << "own 0640" << true;
-        QTest::newRow("a second name by a hard link") << "hard link" << false;
-        QTest::newRow("another user's file, saved by root") << "neighbour's, as root" << false;
-        QTest::newRow("another user's file, saved by a user") << "neighbour's, as nobody" << false;
-        QTest::newRow("a folder where no file can be made") << "locked folder" << false;
-        QTest::newRow("through a symbolic link") << "symlink" << true;
-    }
-
-    void saveOverAnExistingFile()
-    {
-        QFETCH(QString, fixture);
-        QFETCH(bool, replaced);
-        const bool asRoot = ::geteuid() == 0;
-        const bool needsRoot = fixture.startsWith("neighbour") || fixture == "locked folder";
-        if (needsRoot && !asRoot)
-            QSKIP("needs root to set up files of other users");
-
-        // A folder every user may enter; the file in it holds an older report.
-        QCOMPARE(::chmod(QFile::encodeName(dir.path()), 0777), 0);
-        const QString folder = dir.filePath("folder");
-        QVERIFY(dir.mkdir("folder"));
-        QCOMPARE(::chmod(QFile::encodeName(folder), 0777), 0);
-        const QString name = folder + "/report.txt";
-        const QString other = folder + "/other name.txt";
-        const QByteArray old = "the report saved before\r\n";
-        QVERIFY(writeFile(name, old));
-        QString chosen = name;
-        mode_t mode = 0644;
-        uid_t owner = ::geteuid();
-        gid_t group = ::getegid();
-        bool asNobody = false;
-
-        if (fixture == "own 0640") {
-            mode = 0640;
-        } else if (fixture == "hard link") {
-            QCOMPARE(::link(QFile::encodeName(name), QFile::encodeName(other)), 0);
-        } else if (fixture.startsWith("neighbour")) {
-            // Readable by its owner alone, or by everyone.
-            const bool byRoot = fixture.endsWith("root");
-            mode = byRoot ? 0600 : 0666;
-            owner = kNeighbour;
-            group = kNeighbourGroup;
-            QCOMPARE(::chown(QFile::encodeName(name), owner, group), 0);
-            asNobody = !byRoot;
-        } else if (fixture == "locked folder") {
-            // The user's own file, in a folder the user may not add to.
-            owner = kNobody;
-            group = kNogroup;
-            QCOMPARE(::chown(QFile::encodeName(name), owner, group), 0);
-            QCOMPARE(::chmod(QFile::encodeName(folder), 0555), 0);
-            asNobody = true;
-        } else if (fixture == "symlink") {
-            chosen = folder + "/link.txt";
-            QCOMPARE(::symlink("report.txt", QFile::encodeName(chosen)), 0);
-        }
-        QCOMPARE(::chmod(QFile::encodeName(name), mode), 0);
-        const struct stat before = statOf(name);
-
-        ReportActions::setSaveDialogRunner(confirm(chosen));
-        {
-            std::unique_ptr<AsUser> user;
-            if (asNobody)
-                user = std::make_unique<AsUser>(kNobody, kNogroup);
-            QVERIFY(!user || user->ok());
-            clickSave();
-        }
-
-        QCOMPARE(boxes, QStringList());
-        const QByteArray report = fileBytes(startingReport("Export"));
-        QCOMPARE(readFile(name), report);
-        const struct stat after = statOf(name);
-        QCOMPARE(after.st_ino != before.st_ino, replaced);
-        QCOMPARE(after.st_uid, owner);
-        QCOMPARE(after.st_gid, group);
-        QCOMPARE(after.st_mode & 07777, mode);
-        QCOMPARE(after.st_nlink, before.st_nlink);
-        if (fixture == "hard link")
-            QCOMPARE(readFile(other), report);
-        if (fixture == "symlink") {
-            QVERIFY(QFileInfo(chosen).isSymLink());
-            QCOMPARE(QFileInfo(chosen).symLinkTarget(), name);
-        }
-        QStringList expectedNames {"report.txt"};
-        if (fixture == "hard link")
-            expectedNames.prepend("other name.txt");
-        if (fixture == "symlink")
-            expectedNames.prepend("link.txt");
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
-            expectedNames);
-        QCOMPARE(::chmod(QFile::encodeName(folder), 0777), 0);
-    }
-
-    // A file rewritten in place gets back what it held when the write stops
-    // short; all its names show the old report.
-    void failedRewriteInPlacePutsTheOldContentBack()
-    {
-        const QString name = dir.filePath("kept.txt");
-        const QString other = dir.filePath("kept too.txt");
-        const QByteArray old = "the report saved before\r\n";
-        QVERIFY(writeFile(name, old));
-        QCOMPARE(::link(QFile::encodeName(name), QFile::encodeName(other)), 0);
-        ReportActions::setSaveDialogRunner(confirm(name));
-
-        QVERIFY(saveWithFileSizeLimit(100));
-
-        QCOMPARE(boxes, QStringList {"F:Stream write error."});
-        QCOMPARE(readFile(name), old);
-        QCOMPARE(readFile(other), old);
-        QCOMPARE(dir.entryList(QDir::Files), (QStringList {"kept too.txt", "kept.txt"}));
-    }
-
-    // A new file in a folder where the user may make none still fails, and a
-    // file the user may not write is left alone.
-    void cannotCreateAsAUser_data()
-    {
-        QTest::addColumn<bool>("exists");
-        QTest::newRow("new file in a locked folder") << false;
-        QTest::newRow("read-only file of another user") << true;
-    }
-
-    void cannotCreateAsAUser()
-    {
-        QFETCH(bool, exists);
-        if (::geteuid() != 0)
-            QSKIP("needs root to set up files of other users");
-        QCOMPARE(::chmod(QFile::encodeName(dir.path()), 0775), 0);
-        const QString name = dir.filePath("report.txt");
-        if (exists) {
-            QVERIFY(writeFile(name, "old\r\n"));
-            QCOMPARE(::chown(QFile::encodeName(name), kNeighbour, kNeighbourGroup), 0);
-            QCOMPARE(::chmod(QFile::encodeName(name), 0644), 0);
-        }
-        ReportActions::setSaveDialogRunner(confirm(name));
-        {
-            AsUser user(kNobody, kNogroup);
-            QVERIFY(user.ok());
-            clickSave();
-        }
-        QCOMPARE(boxes, QStringList {"F:Cannot create file " + name + "."});
-        QCOMPARE(QFile::exists(name), exists);
-        if (exists)
-            QCOMPARE(readFile(name), QByteArray("old\r\n"));
     }
 
     // Whatever was pasted into the fields, the report keeps its 21 lines.
