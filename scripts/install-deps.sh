@@ -28,7 +28,7 @@ else
   {
     echo "Jezdomat needs $count that are not installed: ${missing[*]}"
     echo "Install them as root (for example after su -), then run this command again:"
-    echo "  apt-get update && ${install[*]}"
+    echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}"
   } >&2
   exit 1
 fi
