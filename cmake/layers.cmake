@@ -28,3 +28,17 @@ function(jezdomat_layer target)
   target_include_directories(${target} PUBLIC ${root})
   jezdomat_warnings(${target})
 endfunction()
+
+# Most of the compile time of a widget source goes into Qt's headers, so the
+# widget layers can precompile the ones they use most. Off by default, since
+# ccache does not cache what uses a precompiled header; the release preset,
+# which ./run.sh builds, turns it on.
+option(JEZDOMAT_PRECOMPILED_HEADERS "Precompile the Qt headers of the widget layers" OFF)
+
+function(jezdomat_qt_headers target)
+  if(JEZDOMAT_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE
+      <QAbstractButton> <QAction> <QApplication> <QEvent> <QGroupBox> <QLabel> <QLineEdit>
+      <QPainter> <QPointer> <QString> <QWidget>)
+  endif()
+endfunction()
