@@ -14,6 +14,10 @@ THlavni::THlavni(QWidget *parent)
             | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::THlavni>())
 {
+    // The layout is Czech: it reads left to right whatever language Qt's own
+    // texts come in, also when a translation would turn the application
+    // right to left. Qt's dialogs keep following theirs.
+    setLayoutDirection(Qt::LeftToRight);
     ui->setupUi(this);
     // The program icon in its three sizes, from the PNG copies of its images:
     // PNG is read by Qt itself, with no image plugin to look up at start.
