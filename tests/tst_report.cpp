@@ -1,13 +1,13 @@
 #include "app/application.h"
-#include "app/boxes.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/reportactions.h"
-#include "tests/support/pages.h"
-#include "tests/support/sampletrip.h"
+#include "support/pages.h"
+#include "support/sampletrip.h"
 #include "trip/programinfo.h"
 #include "trip/report.h"
 #include "trip/reportfile.h"
+#include "widgets/boxes.h"
 
 #include <QApplication>
 #include <QDir>
