@@ -308,7 +308,8 @@ bool KeyFilter::inputMethod(QLineEdit *edit, const Guard &guard, QInputMethodEve
 }
 
 // The field's own menu, whose Paste item cleans the text as the paste keys
-// do. The field would wire the item to its own paste.
+// do. The field wires that item to its own paste, by name or by pointer
+// depending on the Qt version; the one connection found is replaced.
 bool KeyFilter::contextMenu(QLineEdit *edit, const QContextMenuEvent *event)
 {
     if (!edit->isVisible())
@@ -341,7 +342,10 @@ bool KeyFilter::middleClick(QLineEdit *edit, const QMouseEvent *event)
 }
 
 // A drop inserts where it lands and replaces nothing. When its text needs
-// cleaning, the field gets the same drop with the cleaned text.
+// cleaning, the field gets the same drop with the cleaned text; when
+// nothing of it is left, the drop is refused, so that the program it came
+// from keeps what it would have moved, and the field hides its drop caret
+// as if the drag had left.
 bool KeyFilter::drop(QLineEdit *edit, QDropEvent *event)
 {
     const QMimeData *data = event->mimeData();
@@ -354,6 +358,8 @@ bool KeyFilter::drop(QLineEdit *edit, QDropEvent *event)
         return false;
     if (piece.isEmpty()) {
         event->ignore();
+        QDragLeaveEvent left;
+        QCoreApplication::sendEvent(edit, &left);
         return true;
     }
     QMimeData cleaned;
