@@ -117,7 +117,9 @@ Outcome save(const SaveTarget::Found &target, const QByteArray &bytes)
 {
     switch (target.kind) {
     case Kind::Missing: {
-        // A name too long for a temporary file beside it is written directly.
+        // Where no temporary file can be made and renamed beside it (a file
+        // system that takes shorter names than it tells), the file is
+        // written directly.
         const Outcome replaced = FileWrites::replace(target.path, bytes, nullptr);
         return replaced == Outcome::NotTried ? FileWrites::create(target.path, bytes) : replaced;
     }
