@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/qttranslations.h"
+#include "generated/version.h"
 #include "numbers/arith.h"
 #include "numbers/decimalseparator.h"
 #include "widgets/classicstyle.h"
@@ -55,7 +56,7 @@ void setUpApplication(QApplication &app)
 
     QApplication::setApplicationName(QStringLiteral("Jezdomat"));
     QApplication::setOrganizationName(QStringLiteral("Jezdomat"));
-    QApplication::setApplicationVersion(QStringLiteral("1.5.0.0"));
+    QApplication::setApplicationVersion(QStringLiteral(JEZDOMAT_VERSION));
     // Qt's dialogs speak the user's language; the program's own texts are Czech
     // whatever the language, and its failure reports stay as they are.
     installQtTranslations(QLocale::system());

@@ -32,9 +32,9 @@ THlavni::THlavni(QWidget *parent)
     connect(ui->HM4, &QAction::triggered, this, &THlavni::HM4Click);
     connect(ui->HM5, &QAction::triggered, this, &THlavni::HM5Click);
 
-    connect(ui->Group_Prog, &AboutPage::hiddenFieldsRequested, ui->Group_Naklady,
+    connect(ui->Group_Prog, &AboutPanel::hiddenFieldsRequested, ui->Group_Naklady,
         &TripPanel::revealHiddenFields);
-    connect(ui->Group_Prog, &AboutPage::hiddenFieldsRequested, ui->Group_Dalsi,
+    connect(ui->Group_Prog, &AboutPanel::hiddenFieldsRequested, ui->Group_Dalsi,
         &FurtherPanel::revealHiddenFields);
 
     m_hintLine = new HintLine(ui->Status, this);

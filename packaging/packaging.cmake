@@ -6,20 +6,27 @@ set(jezdomat_docdir ${CMAKE_INSTALL_DATADIR}/doc/jezdomat)
 
 # The changelog names the version that the package carries.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog changelog_head LIMIT_COUNT 1)
-if(NOT changelog_head MATCHES "^jezdomat \\(${PROJECT_VERSION}\\) ")
+if(NOT changelog_head MATCHES "^jezdomat \\(${JEZDOMAT_PACKAGE_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog starts with '${changelog_head}', "
-    "not with version ${PROJECT_VERSION}")
+    "not with version ${JEZDOMAT_PACKAGE_VERSION}")
 endif()
+
+# The manual page and the AppStream metadata name the version.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/jezdomat.1.in
+  ${CMAKE_CURRENT_BINARY_DIR}/packaging/jezdomat.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/assets/com.example.jezdomat.metainfo.xml.in
+  ${CMAKE_CURRENT_BINARY_DIR}/packaging/com.example.jezdomat.metainfo.xml @ONLY)
 
 # Debian wants the changelog and the manual page compressed to the full, and
 # without the time stamp, so that the same source gives the same package.
 set(compressed_docs)
-foreach(doc changelog jezdomat.1)
-  set(gz ${CMAKE_CURRENT_BINARY_DIR}/packaging/${doc}.gz)
+foreach(doc ${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/packaging/jezdomat.1)
+  get_filename_component(name ${doc} NAME)
+  set(gz ${CMAKE_CURRENT_BINARY_DIR}/packaging/${name}.gz)
   add_custom_command(OUTPUT ${gz}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/packaging
-    COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" sh ${CMAKE_CURRENT_LIST_DIR}/${doc} ${gz}
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${doc}
+    COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" sh ${doc} ${gz}
+    DEPENDS ${doc}
     VERBATIM)
   list(APPEND compressed_docs ${gz})
 endforeach()
@@ -29,13 +36,15 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${jezdomat_docdir}
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${jezdomat_docdir})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/jezdomat.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES assets/com.example.jezdomat.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/com.example.jezdomat.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # The map data's own notice goes with the program that shows the map drawn
 # from it.
 install(FILES tools/drawmap/data/LICENSE DESTINATION ${jezdomat_docdir}
   RENAME LICENSE.map-data)
 
 set(CPACK_PACKAGE_NAME jezdomat)
+set(CPACK_PACKAGE_VERSION ${JEZDOMAT_PACKAGE_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tým Jezdomatu")
 set(CPACK_PACKAGE_CONTACT "Tým Jezdomatu <jezdomat@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for the costs of car journeys")

@@ -1,11 +1,11 @@
 #include "panels/trippanel.h"
 
-#include "app/boxes.h"
-#include "app/handler.h"
 #include "panels/numericfields.h"
 #include "panels/reportactions.h"
 #include "trip/tripcalculator.h"
 #include "ui_trippanel.h"
+#include "widgets/boxes.h"
+#include "widgets/handler.h"
 #include "widgets/labelfit.h"
 #include "widgets/screenreader.h"
 #include "widgets/widgetfields.h"

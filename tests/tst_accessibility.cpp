@@ -1,12 +1,12 @@
-#include "app/boxes.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
 #include "numbers/notices.h"
 #include "panels/map/floatingmap.h"
-#include "tests/support/pages.h"
-#include "tests/support/sampletrip.h"
-#include "tests/support/widgettestmain.h"
+#include "support/pages.h"
+#include "support/sampletrip.h"
+#include "support/widgettestmain.h"
+#include "widgets/boxes.h"
 #include "widgets/screenreader.h"
 
 #include <QAbstractButton>

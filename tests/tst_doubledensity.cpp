@@ -1,5 +1,5 @@
 #include "app/thlavni.h"
-#include "tests/support/widgettestmain.h"
+#include "support/widgettestmain.h"
 
 #include <QIcon>
 #include <QTest>

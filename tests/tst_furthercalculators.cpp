@@ -4,7 +4,7 @@
 #include "further/tankconsumptioncalculator.h"
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
-#include "tests/support/recordingnotices.h"
+#include "support/recordingnotices.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #include "app/application.h"
-#include "app/boxes.h"
 #include "app/hintline.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/furtherpanel.h"
-#include "tests/support/controls.h"
-#include "tests/support/widgettestmain.h"
+#include "support/controls.h"
+#include "support/widgettestmain.h"
+#include "widgets/boxes.h"
 #include "widgets/keyfilter.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "app/application.h"
 #include "app/hintline.h"
 #include "app/thlavni.h"
-#include "tests/support/widgettestmain.h"
+#include "support/widgettestmain.h"
 #include "widgets/lazypanel.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 #include "numbers/faults.h"
 #include "numbers/fieldtext.h"
 #include "numbers/textfield.h"
-#include "tests/support/recordingnotices.h"
+#include "support/recordingnotices.h"
 
 #include <QtTest>
 

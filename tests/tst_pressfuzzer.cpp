@@ -11,16 +11,16 @@
 //
 // By default a short run with a fresh seed; JEZDOMAT_FUZZ_SECONDS runs for
 // that long, JEZDOMAT_FUZZ_SEED repeats a run.
-#include "app/boxes.h"
 #include "app/thlavni.h"
 #include "numbers/conversions.h"
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
 #include "panels/numericfields.h"
-#include "tests/support/controls.h"
-#include "tests/support/pages.h"
-#include "tests/support/sampletrip.h"
-#include "tests/support/widgettestmain.h"
+#include "support/controls.h"
+#include "support/pages.h"
+#include "support/sampletrip.h"
+#include "support/widgettestmain.h"
+#include "widgets/boxes.h"
 #include "widgets/keyfilter.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "app/application.h"
 #include "panels/printpainting.h"
-#include "tests/support/widgettestmain.h"
+#include "support/widgettestmain.h"
 #include "trip/printlayout.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "app/boxes.h"
 #include "app/qttranslations.h"
 #include "app/thlavni.h"
 #include "panels/reportactions.h"
-#include "tests/support/widgettestmain.h"
+#include "support/widgettestmain.h"
+#include "widgets/boxes.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

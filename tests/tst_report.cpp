@@ -1,14 +1,14 @@
 #include "app/application.h"
-#include "app/boxes.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/reportactions.h"
-#include "tests/support/asuser.h"
-#include "tests/support/pages.h"
-#include "tests/support/sampletrip.h"
+#include "support/asuser.h"
+#include "support/pages.h"
+#include "support/sampletrip.h"
 #include "trip/programinfo.h"
 #include "trip/report.h"
 #include "trip/reportfile.h"
+#include "widgets/boxes.h"
 
 #include <QApplication>
 #include <QDir>

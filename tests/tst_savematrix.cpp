@@ -5,7 +5,7 @@
 // lack, are skipped with the reason.
 
 #include "numbers/faults.h"
-#include "tests/support/asuser.h"
+#include "support/asuser.h"
 #include "trip/reportfile.h"
 
 #include <QDir>

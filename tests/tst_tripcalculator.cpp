@@ -1,8 +1,8 @@
 #include "numbers/decimalseparator.h"
 #include "numbers/faults.h"
 #include "numbers/textfield.h"
-#include "tests/support/recordingnotices.h"
-#include "tests/support/sampletrip.h"
+#include "support/recordingnotices.h"
+#include "support/sampletrip.h"
 #include "trip/tripcalculator.h"
 
 #include <QMap>

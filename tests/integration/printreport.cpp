@@ -5,12 +5,12 @@
 // 1 when a box was shown or the dialog never came up.
 
 #include "app/application.h"
-#include "app/boxes.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/reportactions.h"
-#include "tests/support/pages.h"
-#include "tests/support/sampletrip.h"
+#include "support/pages.h"
+#include "support/sampletrip.h"
+#include "widgets/boxes.h"
 
 #include <QApplication>
 #include <QGroupBox>

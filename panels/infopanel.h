@@ -5,18 +5,18 @@
 #include <memory>
 
 namespace Ui {
-class InfoPage;
+class InfoPanel;
 }
 
 // The reference card: the international vehicle codes in two orders, the
 // letters of the Czech regions and two small pictures.
-class InfoPage : public LazyPanel
+class InfoPanel : public LazyPanel
 {
     Q_OBJECT
 
 public:
-    explicit InfoPage(QWidget *parent = nullptr);
-    ~InfoPage() override;
+    explicit InfoPanel(QWidget *parent = nullptr);
+    ~InfoPanel() override;
 
 public slots:
     void CheckBox1Click();
@@ -25,5 +25,5 @@ protected:
     void build() override;
 
 private:
-    std::unique_ptr<Ui::InfoPage> ui;
+    std::unique_ptr<Ui::InfoPanel> ui;
 };

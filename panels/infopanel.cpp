@@ -1,6 +1,6 @@
-#include "panels/infopage.h"
+#include "panels/infopanel.h"
 
-#include "ui_infopage.h"
+#include "ui_infopanel.h"
 #include "widgets/picturelabel.h"
 #include "widgets/screenreader.h"
 
@@ -57,16 +57,16 @@ qreal tabStopPastCodes(const QPlainTextEdit *memo, const QString &byCode)
 
 } // namespace
 
-InfoPage::InfoPage(QWidget *parent)
+InfoPanel::InfoPanel(QWidget *parent)
     : LazyPanel(parent)
-    , ui(std::make_unique<Ui::InfoPage>())
+    , ui(std::make_unique<Ui::InfoPanel>())
 {
     setObjectName(QStringLiteral("Group_Info"));
 }
 
-InfoPage::~InfoPage() = default;
+InfoPanel::~InfoPanel() = default;
 
-void InfoPage::build()
+void InfoPanel::build()
 {
     ui->setupUi(this);
 
@@ -86,14 +86,14 @@ void InfoPage::build()
 
     // toggled, not clicked: the handler runs for the mouse and the space bar
     // alike, once the box has changed its state.
-    connect(ui->CheckBox1, &QCheckBox::toggled, this, &InfoPage::CheckBox1Click);
+    connect(ui->CheckBox1, &QCheckBox::toggled, this, &InfoPanel::CheckBox1Click);
 
     ScreenReader::describe(this, kNames);
 }
 
 // Flips the by-country list over the by-code list; the check box and the
 // list below are not consulted, they stay in step by themselves.
-void InfoPage::CheckBox1Click()
+void InfoPanel::CheckBox1Click()
 {
     ensureBuilt();
     ui->znackytext->setVisible(ui->znackytext->isHidden());

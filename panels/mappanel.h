@@ -5,7 +5,7 @@
 #include <memory>
 
 namespace Ui {
-class MapPage;
+class MapPanel;
 }
 
 class MapDocking;
@@ -13,13 +13,13 @@ class QProxyStyle;
 
 // The page with the map of the Czech Republic in its scrolling area. The map
 // can be torn off into a floating window and docked back (MapDocking).
-class MapPage : public LazyPanel
+class MapPanel : public LazyPanel
 {
     Q_OBJECT
 
 public:
-    explicit MapPage(QWidget *parent = nullptr);
-    ~MapPage() override;
+    explicit MapPanel(QWidget *parent = nullptr);
+    ~MapPanel() override;
 
     // The map's docking; asking for it builds the page.
     MapDocking *docking();
@@ -32,7 +32,7 @@ protected:
 private:
     void endAreaDrag();
 
-    std::unique_ptr<Ui::MapPage> ui;
+    std::unique_ptr<Ui::MapPanel> ui;
     MapDocking *m_docking = nullptr;
     QProxyStyle *m_scrollBarStyle = nullptr;
     bool m_areaDrag = false;

@@ -6,22 +6,22 @@
 #include <memory>
 
 namespace Ui {
-class AboutPage;
+class AboutPanel;
 }
 
 class QUrl;
 
 // Version, licence and history, the links to the program's web page and
 // e-mail address, and the hidden service view behind the logo.
-class AboutPage : public LazyPanel
+class AboutPanel : public LazyPanel
 {
     Q_OBJECT
 
 public:
     using UrlOpener = std::function<void(const QUrl &)>;
 
-    explicit AboutPage(QWidget *parent = nullptr);
-    ~AboutPage() override;
+    explicit AboutPanel(QWidget *parent = nullptr);
+    ~AboutPanel() override;
 
     // The links go to the desktop's default handlers; tests put a recorder
     // in their place so that no browser starts.
@@ -43,7 +43,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::AboutPage> ui;
+    std::unique_ptr<Ui::AboutPanel> ui;
     UrlOpener m_openUrl;
     bool m_picturesShown = false;
 };

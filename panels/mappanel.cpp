@@ -1,9 +1,9 @@
-#include "panels/mappage.h"
+#include "panels/mappanel.h"
 
 #include "panels/map/mapcontent.h"
 #include "panels/map/mapdocking.h"
 #include "panels/map/mapimage.h"
-#include "ui_mappage.h"
+#include "ui_mappanel.h"
 #include "widgets/classicstyle.h"
 #include "widgets/screenreader.h"
 
@@ -42,25 +42,25 @@ public:
 
 } // namespace
 
-MapPage::MapPage(QWidget *parent)
+MapPanel::MapPanel(QWidget *parent)
     : LazyPanel(parent)
-    , ui(std::make_unique<Ui::MapPage>())
+    , ui(std::make_unique<Ui::MapPanel>())
 {
     setObjectName(QStringLiteral("Group_Mapa"));
 }
 
-MapPage::~MapPage()
+MapPanel::~MapPanel()
 {
     endAreaDrag();
 }
 
-MapDocking *MapPage::docking()
+MapDocking *MapPanel::docking()
 {
     ensureBuilt();
     return m_docking;
 }
 
-void MapPage::build()
+void MapPanel::build()
 {
     ui->setupUi(this);
 
@@ -84,7 +84,7 @@ void MapPage::build()
 
 // A press on an empty part of the map area starts a drag of the area itself,
 // which nothing accepts: the pointer says so until the button is let go.
-bool MapPage::eventFilter(QObject *watched, QEvent *event)
+bool MapPanel::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
@@ -107,13 +107,13 @@ bool MapPage::eventFilter(QObject *watched, QEvent *event)
     return LazyPanel::eventFilter(watched, event);
 }
 
-void MapPage::hideEvent(QHideEvent *event)
+void MapPanel::hideEvent(QHideEvent *event)
 {
     endAreaDrag();
     LazyPanel::hideEvent(event);
 }
 
-void MapPage::endAreaDrag()
+void MapPanel::endAreaDrag()
 {
     if (m_areaDrag) {
         m_areaDrag = false;

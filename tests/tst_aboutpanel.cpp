@@ -1,12 +1,12 @@
 #include "app/application.h"
-#include "app/boxes.h"
 #include "app/hintline.h"
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
-#include "panels/aboutpage.h"
-#include "tests/support/pages.h"
-#include "tests/support/widgettestmain.h"
+#include "panels/aboutpanel.h"
+#include "support/pages.h"
+#include "support/widgettestmain.h"
 #include "trip/programinfo.h"
+#include "widgets/boxes.h"
 
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
@@ -28,7 +28,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-class TstAboutPage : public QObject
+class TstAboutPanel : public QObject
 {
     Q_OBJECT
 
@@ -40,7 +40,7 @@ private:
     struct Shown
     {
         THlavni window;
-        AboutPage *page = nullptr;
+        AboutPanel *page = nullptr;
         QLabel *logo = nullptr;
         QLineEdit *field = nullptr;
         QGroupBox *hiddenView = nullptr;
@@ -51,7 +51,7 @@ private:
             window.showCentred();
             window.findChild<QAction *>("HM4")->trigger();
             QApplication::setActiveWindow(&window);
-            page = window.findChild<AboutPage *>("Group_Prog");
+            page = window.findChild<AboutPanel *>("Group_Prog");
             logo = page->findChild<QLabel *>("Image_Logo");
             field = page->findChild<QLineEdit *>("EditHeslo");
             hiddenView = page->findChild<QGroupBox *>("Group_Skryte");
@@ -100,7 +100,7 @@ private slots:
 
     void layout()
     {
-        AboutPage page;
+        AboutPanel page;
         page.ensureBuilt();
         QCOMPARE(page.objectName(), QStringLiteral("Group_Prog"));
         const QList<std::tuple<QString, QRect, QString>> controls {
@@ -203,7 +203,7 @@ private slots:
     // The licence memo: fixed heading and history around the licence terms.
     void licence()
     {
-        AboutPage page;
+        AboutPanel page;
         page.ensureBuilt();
         const QStringList lines = page.findChild<QPlainTextEdit *>("MemoLicence")
                                       ->toPlainText()
@@ -272,7 +272,7 @@ private slots:
     // word after it, so no line of the terms may end with one.
     void licenceTermsKeepOneLetterWordsWithTheNext()
     {
-        AboutPage page;
+        AboutPanel page;
         page.ensureBuilt();
         const QStringList lines = page.findChild<QPlainTextEdit *>("MemoLicence")
                                       ->toPlainText()
@@ -453,9 +453,9 @@ private slots:
     // panels that own the hidden fields.
     void serviceButtonAsksForHiddenFields()
     {
-        AboutPage page;
+        AboutPanel page;
         page.ensureBuilt();
-        QSignalSpy asked(&page, &AboutPage::hiddenFieldsRequested);
+        QSignalSpy asked(&page, &AboutPanel::hiddenFieldsRequested);
         page.findChild<QToolButton *>("Btn_zsp")->click();
         QCOMPARE(asked.count(), 1);
     }
@@ -529,6 +529,6 @@ private slots:
     }
 };
 
-JEZDOMAT_WIDGET_TEST_MAIN(TstAboutPage)
+JEZDOMAT_WIDGET_TEST_MAIN(TstAboutPanel)
 
-#include "tst_aboutpage.moc"
+#include "tst_aboutpanel.moc"

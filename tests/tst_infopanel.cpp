@@ -1,8 +1,8 @@
 #include "app/application.h"
 #include "app/hintline.h"
 #include "app/thlavni.h"
-#include "panels/infopage.h"
-#include "tests/support/widgettestmain.h"
+#include "panels/infopanel.h"
+#include "support/widgettestmain.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -42,7 +42,7 @@ QString pairOfByCountry(const QString &line)
 
 } // namespace
 
-class TstInfoPage : public QObject
+class TstInfoPanel : public QObject
 {
     Q_OBJECT
 
@@ -51,7 +51,7 @@ private:
     struct Shown
     {
         THlavni window;
-        InfoPage *page = nullptr;
+        InfoPanel *page = nullptr;
         QCheckBox *box = nullptr;
         QPlainTextEdit *byCode = nullptr;
         QPlainTextEdit *byCountry = nullptr;
@@ -61,7 +61,7 @@ private:
         {
             window.showCentred();
             window.findChild<QAction *>("HM3")->trigger();
-            page = window.findChild<InfoPage *>("Group_Info");
+            page = window.findChild<InfoPanel *>("Group_Info");
             box = page->findChild<QCheckBox *>("CheckBox1");
             byCode = page->findChild<QPlainTextEdit *>("znackytext2");
             byCountry = page->findChild<QPlainTextEdit *>("znackytext");
@@ -71,7 +71,7 @@ private:
 
     // The box sits after the caption on the title line, and the group box's
     // edge, which clips its children, leaves the whole box to be seen.
-    static void checkBoxOnTheTitleLine(InfoPage &page)
+    static void checkBoxOnTheTitleLine(InfoPanel &page)
     {
         const auto *group = page.findChild<QGroupBox *>("narodniznacky");
         auto *box = page.findChild<QCheckBox *>("CheckBox1");
@@ -118,7 +118,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, first);
         QFETCH(QString, last);
-        InfoPage page;
+        InfoPanel page;
         page.ensureBuilt();
         const auto *edit = page.findChild<QPlainTextEdit *>(memo);
         QVERIFY(edit);
@@ -154,14 +154,14 @@ private slots:
         QFETCH(QString, memo);
         QFETCH(int, line);
         QFETCH(QString, text);
-        InfoPage page;
+        InfoPanel page;
         page.ensureBuilt();
         QCOMPARE(linesOf(page.findChild<QPlainTextEdit *>(memo)).at(line - 1), text);
     }
 
     void lineEnds()
     {
-        InfoPage page;
+        InfoPanel page;
         page.ensureBuilt();
         QStringList withoutBlank;
         for (const QString &line : linesOf(page.findChild<QPlainTextEdit *>("znackytext")))
@@ -182,7 +182,7 @@ private slots:
     // Both orders hold the same 163 pairs, RC among them twice.
     void samePairsInBothOrders()
     {
-        InfoPage page;
+        InfoPanel page;
         page.ensureBuilt();
         QStringList byCode, byCountry;
         for (const QString &line : linesOf(page.findChild<QPlainTextEdit *>("znackytext2")))
@@ -198,7 +198,7 @@ private slots:
 
     void layout()
     {
-        InfoPage page;
+        InfoPanel page;
         page.ensureBuilt();
         QCOMPARE(page.objectName(), QStringLiteral("Group_Info"));
         const QList<std::tuple<QString, QRect, QString>> controls {
@@ -254,7 +254,7 @@ private slots:
 
     void pictures()
     {
-        InfoPage page;
+        InfoPanel page;
         page.ensureBuilt();
         const auto *sticker = page.findChild<QLabel *>("Image2");
         const auto *plate = page.findChild<QLabel *>("Image3");
@@ -326,7 +326,7 @@ private slots:
     // The handler flips the list only; it does not look at the check box.
     void handlerFlipsTheListOnly()
     {
-        InfoPage page;
+        InfoPanel page;
         page.ensureBuilt();
         page.CheckBox1Click();
         QVERIFY(!page.findChild<QWidget *>("znackytext")->isHidden());
@@ -392,6 +392,6 @@ private slots:
     }
 };
 
-JEZDOMAT_WIDGET_TEST_MAIN(TstInfoPage)
+JEZDOMAT_WIDGET_TEST_MAIN(TstInfoPanel)
 
-#include "tst_infopage.moc"
+#include "tst_infopanel.moc"

@@ -1,7 +1,7 @@
-#include "panels/aboutpage.h"
+#include "panels/aboutpanel.h"
 
 #include "trip/programinfo.h"
-#include "ui_aboutpage.h"
+#include "ui_aboutpanel.h"
 #include "widgets/clickfilter.h"
 #include "widgets/labelfit.h"
 #include "widgets/picturelabel.h"
@@ -40,17 +40,17 @@ QString accessCodeSetting()
 
 } // namespace
 
-AboutPage::AboutPage(QWidget *parent)
+AboutPanel::AboutPanel(QWidget *parent)
     : LazyPanel(parent)
-    , ui(std::make_unique<Ui::AboutPage>())
+    , ui(std::make_unique<Ui::AboutPanel>())
     , m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("Group_Prog"));
 }
 
-AboutPage::~AboutPage() = default;
+AboutPanel::~AboutPanel() = default;
 
-void AboutPage::build()
+void AboutPanel::build()
 {
     ui->setupUi(this);
 
@@ -76,24 +76,24 @@ void AboutPage::build()
     ui->MemoLicence->document()->setDocumentMargin(1);
 
     connect(new ClickFilter(ui->Label_Odkaz), &ClickFilter::clicked, this,
-        &AboutPage::Label_OdkazClick);
+        &AboutPanel::Label_OdkazClick);
     connect(new ClickFilter(ui->Label_Email), &ClickFilter::clicked, this,
-        &AboutPage::Label_EmailClick);
+        &AboutPanel::Label_EmailClick);
     connect(
-        new ClickFilter(ui->Image_Logo), &ClickFilter::clicked, this, &AboutPage::Image_LogoClick);
-    connect(ui->EditHeslo, &QLineEdit::textChanged, this, &AboutPage::EditHesloChange);
-    connect(ui->Btn_zsp, &QToolButton::clicked, this, &AboutPage::Btn_zspClick);
+        new ClickFilter(ui->Image_Logo), &ClickFilter::clicked, this, &AboutPanel::Image_LogoClick);
+    connect(ui->EditHeslo, &QLineEdit::textChanged, this, &AboutPanel::EditHesloChange);
+    connect(ui->Btn_zsp, &QToolButton::clicked, this, &AboutPanel::Btn_zspClick);
 
     ScreenReader::describe(this, kNames);
 }
 
-void AboutPage::setUrlOpener(UrlOpener opener)
+void AboutPanel::setUrlOpener(UrlOpener opener)
 {
     m_openUrl = std::move(opener);
 }
 
 // The JPEGs are decoded when the page is first shown, not at start-up.
-void AboutPage::showEvent(QShowEvent *event)
+void AboutPanel::showEvent(QShowEvent *event)
 {
     if (!m_picturesShown) {
         m_picturesShown = true;
@@ -105,7 +105,7 @@ void AboutPage::showEvent(QShowEvent *event)
 
 // The address is a bare host name, as the label shows it; the desktop needs
 // a scheme to know that a browser should open it.
-void AboutPage::Label_OdkazClick()
+void AboutPanel::Label_OdkazClick()
 {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
@@ -113,26 +113,26 @@ void AboutPage::Label_OdkazClick()
     m_openUrl(url);
 }
 
-void AboutPage::Label_EmailClick()
+void AboutPanel::Label_EmailClick()
 {
     m_openUrl(
         QUrl(QStringLiteral("mailto:") + ProgramInfo::kEmailAddress + ProgramInfo::kMailSubject));
 }
 
-void AboutPage::Image_LogoClick()
+void AboutPanel::Image_LogoClick()
 {
     ui->EditHeslo->setEnabled(!ui->EditHeslo->isEnabled());
 }
 
 // The code to match is whatever the hidden label holds.
-void AboutPage::EditHesloChange()
+void AboutPanel::EditHesloChange()
 {
     ui->Group_Skryte->setVisible(ui->EditHeslo->text() == ui->LabelHeslo->text());
 }
 
 // The calculators' hidden result fields and the report buffer, on the other
 // panels; they stay disabled and stay visible for the rest of the run.
-void AboutPage::Btn_zspClick()
+void AboutPanel::Btn_zspClick()
 {
     emit hiddenFieldsRequested();
 }

@@ -5,8 +5,8 @@
 #include "panels/map/mapdocking.h"
 #include "panels/map/mapdockoutline.h"
 #include "panels/map/mapimage.h"
-#include "panels/mappage.h"
-#include "tests/support/widgettestmain.h"
+#include "panels/mappanel.h"
+#include "support/widgettestmain.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,7 +28,7 @@ const QString kHint = QStringLiteral(" Mapa ČR (Mapu uvolníte kliknutím a ta�
 struct Window
 {
     THlavni main;
-    MapPage *page = nullptr;
+    MapPanel *page = nullptr;
     QScrollArea *area = nullptr;
     MapContent *content = nullptr;
     MapImage *map = nullptr;
@@ -38,7 +38,7 @@ struct Window
     {
         main.showCentred();
         main.HM5Click();
-        page = main.findChild<MapPage *>(QStringLiteral("Group_Mapa"));
+        page = main.findChild<MapPanel *>(QStringLiteral("Group_Mapa"));
         area = page->findChild<QScrollArea *>(QStringLiteral("ScrollBox2"));
         content = area->findChild<MapContent *>();
         map = page->findChild<MapImage *>(QStringLiteral("Image1"));
@@ -105,7 +105,7 @@ void quietAboutThePlatform(QtMsgType type, const QMessageLogContext &context, co
         g_defaultHandler(type, context, text);
 }
 
-class TstMapPage : public QObject
+class TstMapPanel : public QObject
 {
     Q_OBJECT
 
@@ -492,6 +492,6 @@ private slots:
     }
 };
 
-JEZDOMAT_WIDGET_TEST_MAIN(TstMapPage)
+JEZDOMAT_WIDGET_TEST_MAIN(TstMapPanel)
 
-#include "tst_mappage.moc"
+#include "tst_mappanel.moc"

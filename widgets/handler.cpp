@@ -1,8 +1,8 @@
-#include "app/handler.h"
+#include "widgets/handler.h"
 
-#include "app/boxes.h"
 #include "numbers/arith.h"
 #include "numbers/faults.h"
+#include "widgets/boxes.h"
 
 #include <QString>
 
