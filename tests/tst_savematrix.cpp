@@ -469,23 +469,55 @@ class TstSaveMatrix : public QObject
         return {at("report.txt"), at("report.txt"), {}, true, {}, {}, {}};
     }
 
-    // A full file system: a small one of its own, filled up after `prepare`.
-    Scene fullFileSystem(const QString &name, const std::function<void()> &prepare)
+    // A file system of its own in the folder `relative`; why not, if it cannot be had.
+    QString mountHere(const QString &relative, const char *type, const char *options)
     {
         if (::geteuid() != 0)
-            return {{}, {}, {}, false, {}, {},
-                QStringLiteral("needs root to mount a small file system")};
-        folder("full");
-        const QByteArray mountPoint = encoded(at("full"));
-        if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-            return {{}, {}, {}, false, {}, {}, "cannot mount a small tmpfs here: " + errorText()};
+            return QStringLiteral("needs root to mount a file system");
+        folder(relative);
+        const QByteArray mountPoint = encoded(at(relative));
+        if (::mount(type, mountPoint.constData(), type, 0, options) != 0)
+            return QStringLiteral("cannot mount %1 here: %2").arg(type, errorText());
         m_undo.push_back([mountPoint] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+        return {};
+    }
+
+    // A full file system: a small one, filled up after `prepare`.
+    Scene fullFileSystem(const QString &name, const std::function<void()> &prepare)
+    {
+        const QString skip = mountHere("full", "tmpfs", "size=64k");
+        if (!skip.isEmpty())
+            return {{}, {}, {}, false, {}, {}, skip};
         prepare();
         QFile filler(at("full/filler"));
         must(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered), "filler");
         const QByteArray page(4096, 'f');
         while (filler.write(page) == page.size()) { }
         return {at(name), {}, QStringLiteral("Stream write error"), false, {}, {}, {}};
+    }
+
+    // ramfs keeps neither ACLs nor extended attributes: a file there has
+    // nothing a new file could lack, and is still replaced atomically.
+    Scene fileSystemWithoutAcls()
+    {
+        const QString skip = mountHere("plain", "ramfs", "");
+        if (!skip.isEmpty())
+            return {{}, {}, {}, false, {}, {}, skip};
+        put("plain/report.txt", kOld);
+        chmod("plain/report.txt", 0640);
+        const QString path = at("plain/report.txt");
+        struct stat before
+        {
+        };
+        must(::stat(encoded(path).constData(), &before) == 0, "stat");
+        auto replaced = [path, inode = before.st_ino] {
+            struct stat after
+            {
+            };
+            QCOMPARE(::stat(encoded(path).constData(), &after), 0);
+            QVERIFY(after.st_ino != inode);
+        };
+        return {path, path, {}, false, {}, replaced, {}};
     }
 
     Scene fullFileSystemNewFile()
@@ -541,6 +573,7 @@ class TstSaveMatrix : public QObject
             {"read-only file", &T::readOnlyFile},
             {"immutable file", &T::immutableFile},
             {"another user's file", &T::anotherUsersFile},
+            {"file system without ACLs or attributes", &T::fileSystemWithoutAcls},
             {"full file system, new file", &T::fullFileSystemNewFile},
             {"full file system, own file", &T::fullFileSystemOwnFile},
             {"full file system, another user's sparse file",
