@@ -158,8 +158,9 @@ Outcome fill(Descriptor &file, const QByteArray &bytes)
 }
 
 // Puts back what the failed write covered. Only the bytes actually
-// overwritten go back: their blocks exist now, so even a full disk takes
-// them, where a hole the write did not reach would need new blocks.
+// overwritten go back: their blocks exist now, so on a full disk (of a file
+// system that writes in place) they still fit, where a hole the write did not
+// reach would need new blocks.
 void putBack(int fd, const QByteArray &head, size_t written, off_t size)
 {
     const QByteArray overwritten = head.left(qsizetype(std::min(written, size_t(head.size()))));
