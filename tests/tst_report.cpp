@@ -2,6 +2,7 @@
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/reportactions.h"
+#include "support/asuser.h"
 #include "support/pages.h"
 #include "support/sampletrip.h"
 #include "trip/programinfo.h"
@@ -18,19 +19,20 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <QClipboard>
 #include <QWindow>
 
 #include <csignal>
-#include <grp.h>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
@@ -194,39 +196,6 @@ struct stat statOf(const QString &name)
         st.st_ino = 0;
     return st;
 }
-
-// Users that own no file of the test: nobody, and a neighbour.
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
-constexpr uid_t kNeighbour = 4242;
-constexpr gid_t kNeighbourGroup = 4242;
-
-// Runs the rest of the scope with another user's effective ids and no
-// supplementary groups, as that user would; root takes its own back at the end.
-class AsUser
-{
-public:
-    AsUser(uid_t uid, gid_t gid)
-    {
-        m_groups.resize(::getgroups(0, nullptr));
-        m_groups.resize(::getgroups(int(m_groups.size()), m_groups.data()));
-        m_ok = ::setgroups(0, nullptr) == 0 && ::setegid(gid) == 0 && ::seteuid(uid) == 0;
-    }
-    ~AsUser()
-    {
-        if (::seteuid(0) != 0 || ::setegid(0) != 0
-            || ::setgroups(m_groups.size(), m_groups.data()) != 0)
-            qFatal("cannot take root's ids back");
-    }
-    AsUser(const AsUser &) = delete;
-    AsUser &operator=(const AsUser &) = delete;
-
-    bool ok() const { return m_ok; }
-
-private:
-    std::vector<gid_t> m_groups;
-    bool m_ok = false;
-};
 
 } // namespace
 
@@ -667,6 +636,53 @@ private slots:
         QCOMPARE(readFile(name), old);
         QCOMPARE(readFile(other), old);
         QCOMPARE(dir.entryList(QDir::Files), (QStringList {"kept too.txt", "kept.txt"}));
+    }
+
+    // The save dialog asks before replacing exactly when the file that the
+    // chosen link reaches exists, and the report goes to that file: through a
+    // linked folder, the link's `..` starts from where the link really lies.
+    void saveThroughALinkInALinkedFolder_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("the link's file exists: asked, replaced") << true;
+        QTest::newRow("the link points nowhere yet: not asked, created") << false;
+    }
+
+    void saveThroughALinkInALinkedFolder()
+    {
+        QFETCH(bool, targetExists);
+        const QByteArray unrelated = "an unrelated file\r\n";
+        QVERIFY(dir.mkpath("a") && dir.mkpath("b/deep"));
+        QVERIFY(writeFile(dir.filePath("a/target.txt"), unrelated));
+        if (targetExists)
+            QVERIFY(writeFile(dir.filePath("b/target.txt"), "the report saved before\r\n"));
+        QCOMPARE(::symlink("../target.txt", QFile::encodeName(dir.filePath("b/deep/link.txt"))), 0);
+        QCOMPARE(::symlink("../b/deep", QFile::encodeName(dir.filePath("a/sub"))), 0);
+
+        bool asked = false;
+        ReportActions::setSaveDialogRunner([&](QFileDialog &dialog) {
+            QTimer answer; // says Yes to the question before replacing, if one comes
+            connect(&answer, &QTimer::timeout, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    asked = true;
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
+            answer.start(10);
+            dialog.selectFile(dir.filePath("a/sub/link.txt"));
+            static_cast<QDialog &>(dialog).accept(); // QFileDialog checks the name first
+            std::optional<QString> chosen;
+            if (dialog.result() == QDialog::Accepted)
+                chosen = dialog.selectedFiles().value(0);
+            return chosen;
+        });
+        clickSave();
+
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(asked, targetExists);
+        QCOMPARE(readFile(dir.filePath("b/target.txt")), fileBytes(startingReport("Export")));
+        QCOMPARE(readFile(dir.filePath("a/target.txt")), unrelated);
+        QVERIFY(QFileInfo(dir.filePath("b/deep/link.txt")).isSymLink());
     }
 
     // A new file in a folder where the user may make none still fails, and a
