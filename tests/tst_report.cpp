@@ -16,21 +16,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 using Texts = QHash<QString, QString>;
 using LineTexts = QMap<int, QString>;
@@ -170,6 +174,12 @@ QByteArray readFile(const QString &name)
 {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -380,6 +390,53 @@ private slots:
         clickSave();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(readFile(good), fileBytes(startingReport("Export")));
+    }
+
+    // The save dialog asks before replacing exactly when the file that the
+    // chosen link reaches exists, and the report goes to that file: through a
+    // linked folder, the link's `..` starts from where the link really lies.
+    void saveThroughALinkInALinkedFolder_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("the link's file exists: asked, replaced") << true;
+        QTest::newRow("the link points nowhere yet: not asked, created") << false;
+    }
+
+    void saveThroughALinkInALinkedFolder()
+    {
+        QFETCH(bool, targetExists);
+        const QByteArray unrelated = "an unrelated file\r\n";
+        QVERIFY(dir.mkpath("a") && dir.mkpath("b/deep"));
+        QVERIFY(writeFile(dir.filePath("a/target.txt"), unrelated));
+        if (targetExists)
+            QVERIFY(writeFile(dir.filePath("b/target.txt"), "the report saved before\r\n"));
+        QCOMPARE(::symlink("../target.txt", QFile::encodeName(dir.filePath("b/deep/link.txt"))), 0);
+        QCOMPARE(::symlink("../b/deep", QFile::encodeName(dir.filePath("a/sub"))), 0);
+
+        bool asked = false;
+        ReportActions::setSaveDialogRunner([&](QFileDialog &dialog) {
+            QTimer answer; // says Yes to the question before replacing, if one comes
+            connect(&answer, &QTimer::timeout, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    asked = true;
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
+            answer.start(10);
+            dialog.selectFile(dir.filePath("a/sub/link.txt"));
+            static_cast<QDialog &>(dialog).accept(); // QFileDialog checks the name first
+            std::optional<QString> chosen;
+            if (dialog.result() == QDialog::Accepted)
+                chosen = dialog.selectedFiles().value(0);
+            return chosen;
+        });
+        clickSave();
+
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(asked, targetExists);
+        QCOMPARE(readFile(dir.filePath("b/target.txt")), fileBytes(startingReport("Export")));
+        QCOMPARE(readFile(dir.filePath("a/target.txt")), unrelated);
+        QVERIFY(QFileInfo(dir.filePath("b/deep/link.txt")).isSymLink());
     }
 
     // Whatever was pasted into the fields, the report keeps its 21 lines.

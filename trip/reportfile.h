@@ -12,15 +12,19 @@ namespace ReportFile {
 // pasted text can bring one) becomes one "?".
 QByteArray encode(const QStringList &lines);
 
-// Writes the file in one piece. A new file, or one that a new file can stand
-// in for unseen (one link, the same owner, group and permission bits), is
-// written beside it and renamed into its place once everything was written.
-// Any other existing file (hard links, another owner, a folder where no file
-// can be made) is rewritten in place, and what it held is put back when the
-// write fails. Either way a failed write leaves an existing file as it was.
-// Symbolic links are followed. Throws Fault "Cannot create file <name>" when
-// the file cannot be created or opened for writing and "Stream write error"
-// when writing fails.
+// Writes the file in one piece to the file that the name reaches when it is
+// opened: symbolic links are followed as the kernel follows them, and a link
+// that points nowhere yet gets the file it points to. A new file, or one that
+// a new file can stand in for unseen (one link, the same owner, group,
+// permission bits, ACL and extended attributes), is written beside it and
+// renamed into its place once everything was written. Any other existing file
+// (hard links, another owner, attributes a new file cannot take, a folder
+// where no file can be made) is rewritten in place, and what it held is put
+// back when the write fails. Either way a failed write leaves an existing file
+// as it was. Nothing waits: a named pipe or a socket is refused, a device is
+// written as it is. Throws Fault "Cannot create file <name>" when the file
+// cannot be created or opened for writing and "Stream write error" when
+// writing fails.
 void write(const QString &fileName, const QStringList &lines);
 
 } // namespace ReportFile

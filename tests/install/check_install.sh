@@ -43,7 +43,7 @@ fi
 deb=$(echo "$packages"/jezdomat_*.deb)
 [ -f "$deb" ] || { echo "cpack made no package"; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in fonts-liberation2 fonts-dejavu-core qt6-translations-l10n libqt6widgets6; do
+for package in fonts-liberation2 fonts-dejavu-core qt6-translations-l10n libqt6widgets6 libacl1; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || { echo "the package does not depend on $package"; fail=1; }
 done
 # As root lintian wants to be told that this is meant.

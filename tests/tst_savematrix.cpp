@@ -1,0 +1,670 @@
+// The report saved onto every kind of file a user can pick: links of every
+// sort, special files, files with an ACL or extended attributes, a big sparse
+// file, the longest names, read-only, immutable and other users' files, and a
+// full file system. Rows that need root, or something the file systems here
+// lack, are skipped with the reason.
+
+#include "numbers/faults.h"
+#include "support/asuser.h"
+#include "trip/reportfile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <acl/libacl.h>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/acl.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const QStringList kLines = [] {
+    QStringList lines;
+    for (int i = 0; i < 21; ++i)
+        lines << QStringLiteral("Řádek %1: CELKOVÁ CENA: 998,00 Kč.").arg(i);
+    return lines;
+}();
+
+const QByteArray kOld = "the report saved before\r\n";
+constexpr off_t kBig = off_t(4) << 30;
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QString errorText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Everything about a file that a save keeps, its bytes and inode aside.
+QString identity(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(encoded(path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    QString text = QStringLiteral("owner %1:%2, mode %3, links %4")
+                       .arg(st.st_uid)
+                       .arg(st.st_gid)
+                       .arg(st.st_mode & 07777, 4, 8, QChar(u'0'))
+                       .arg(st.st_nlink);
+    if (acl_t acl = acl_get_file(encoded(path).constData(), ACL_TYPE_ACCESS)) {
+        char *acls = acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS);
+        text += QStringLiteral(", ACL ") + QString::fromLatin1(acls);
+        acl_free(acls);
+        acl_free(acl);
+    }
+    char names[4096];
+    const ssize_t size = ::listxattr(encoded(path).constData(), names, sizeof names);
+    QByteArrayList list = QByteArray(names, std::max<ssize_t>(size, 0)).split('\0');
+    std::sort(list.begin(), list.end());
+    for (const QByteArray &name : list) {
+        char value[256];
+        const ssize_t length
+            = ::getxattr(encoded(path).constData(), name.constData(), value, sizeof value);
+        if (!name.isEmpty() && name != "system.posix_acl_access")
+            text += ", " + name + "=" + QByteArray(value, std::max<ssize_t>(length, 0));
+    }
+    return text;
+}
+
+// Every name below the folder, links not followed.
+QStringList tree(const QString &root)
+{
+    QStringList names;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << it.next().mid(root.size() + 1);
+    names.sort();
+    return names;
+}
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+qint64 peakResidentBytes()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// What a row sets up and expects.
+struct Scene
+{
+    QString chosen;              // the name the save dialog returned
+    QString written;             // the file that holds the report afterwards; empty: none
+    QString fault;               // the failure reported; empty: none
+    bool asNobody = false;       // saved by nobody rather than by the test's user
+    QStringList kept;            // files whose bytes stay as they are
+    std::function<void()> check; // what the row checks besides
+    QString skip;                // why this row cannot be set up here
+};
+
+} // namespace
+
+class TstSaveMatrix : public QObject
+{
+    Q_OBJECT
+
+    using Setup = Scene (TstSaveMatrix::*)();
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_root;
+    QString m_setupError;
+    std::vector<std::function<void()>> m_undo; // run backwards after each row
+    qint64 m_elapsedMs = 0;
+    qint64 m_memoryGrowth = 0;
+
+    QString at(const QString &relative) const { return m_root + u'/' + relative; }
+
+    void must(bool ok, const QString &what)
+    {
+        if (!ok && m_setupError.isEmpty())
+            m_setupError = what + QStringLiteral(": ") + errorText();
+    }
+
+    void folder(const QString &relative, mode_t mode = 0755)
+    {
+        must(QDir().mkpath(at(relative)), "mkdir " + relative);
+        must(::chmod(encoded(at(relative)).constData(), mode) == 0, "chmod " + relative);
+    }
+
+    void put(const QString &relative, const QByteArray &bytes)
+    {
+        QFile file(at(relative));
+        must(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(),
+            "write " + relative);
+    }
+
+    void link(const QByteArray &target, const QString &relative)
+    {
+        must(::symlink(target.constData(), encoded(at(relative)).constData()) == 0,
+            "symlink " + relative);
+    }
+
+    void chown(const QString &relative, uid_t uid, gid_t gid)
+    {
+        must(::lchown(encoded(at(relative)).constData(), uid, gid) == 0, "chown " + relative);
+    }
+
+    void chmod(const QString &relative, mode_t mode)
+    {
+        must(::chmod(encoded(at(relative)).constData(), mode) == 0, "chmod " + relative);
+    }
+
+    static QString needsRoot()
+    {
+        return ::geteuid() == 0 ? QString()
+                                : QStringLiteral("needs root to set up other users' files");
+    }
+
+    // The link still names what it named.
+    std::function<void()> linkKept(const QString &relative, const QString &target)
+    {
+        const QString path = at(relative);
+        return [path, target] {
+            QVERIFY(QFileInfo(path).isSymLink());
+            char text[4096] = {};
+            QVERIFY(::readlink(encoded(path).constData(), text, sizeof text - 1) > 0);
+            QCOMPARE(QString::fromLocal8Bit(text), target);
+        };
+    }
+
+    // Links.
+
+    Scene relativeLink()
+    {
+        put("report.txt", kOld);
+        link("report.txt", "link.txt");
+        return {at("link.txt"), at("report.txt"), {}, false, {}, linkKept("link.txt", "report.txt"),
+            {}};
+    }
+
+    Scene absoluteLink()
+    {
+        put("report.txt", kOld);
+        link(encoded(at("report.txt")), "link.txt");
+        return {at("link.txt"), at("report.txt"), {}, false, {}, {}, {}};
+    }
+
+    Scene chainOfLinks()
+    {
+        folder("x");
+        put("x/report.txt", kOld);
+        link("report.txt", "x/hop.txt");
+        link("x/hop.txt", "first.txt");
+        return {at("first.txt"), at("x/report.txt"), {}, false, {}, {}, {}};
+    }
+
+    // b/deep/link.txt -> ../target.txt, reached as a/sub/link.txt where
+    // a/sub -> ../b/deep: the kernel goes up from b/deep, not from a/sub.
+    void linkedFolder()
+    {
+        folder("a");
+        folder("b/deep");
+        put("a/target.txt", "an unrelated file\r\n");
+        link("../target.txt", "b/deep/link.txt");
+        link("../b/deep", "a/sub");
+    }
+
+    Scene linkInALinkedFolder()
+    {
+        linkedFolder();
+        put("b/target.txt", kOld);
+        return {at("a/sub/link.txt"), at("b/target.txt"), {}, false, {at("a/target.txt")},
+            linkKept("b/deep/link.txt", "../target.txt"), {}};
+    }
+
+    Scene danglingLinkInALinkedFolder()
+    {
+        linkedFolder();
+        return {at("a/sub/link.txt"), at("b/target.txt"), {}, false, {at("a/target.txt")},
+            linkKept("b/deep/link.txt", "../target.txt"), {}};
+    }
+
+    Scene linkLoop()
+    {
+        link("loop.txt", "loop.txt");
+        return {at("loop.txt"), {}, "Cannot create file " + at("loop.txt"), false, {}, {}, {}};
+    }
+
+    Scene linkToAFolder()
+    {
+        folder("folder");
+        link("folder", "link.txt");
+        return {at("link.txt"), {}, "Cannot create file " + at("link.txt"), false, {}, {}, {}};
+    }
+
+    // Special files.
+
+    Scene namedPipe()
+    {
+        must(::mkfifo(encoded(at("pipe.txt")).constData(), 0666) == 0, "mkfifo");
+        // A save that blocks would never end the row.
+        std::signal(SIGALRM, [](int) {
+            static const char message[] = "FAIL: the save blocked on a named pipe\n";
+            if (::write(STDERR_FILENO, message, sizeof message - 1) < 0) { }
+            ::_exit(1);
+        });
+        ::alarm(20);
+        m_undo.push_back([] { ::alarm(0); });
+        return {at("pipe.txt"), {}, "Cannot create file " + at("pipe.txt"), false, {}, {}, {}};
+    }
+
+    Scene socketFile()
+    {
+        const QByteArray path = encoded(at("socket.txt"));
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        if (size_t(path.size()) >= sizeof address.sun_path)
+            return {{}, {}, {}, false, {}, {},
+                QStringLiteral("the temporary folder's path is too long for a socket")};
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        must(fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+                && ::listen(fd, 1) == 0,
+            "socket");
+        m_undo.push_back([fd] { ::close(fd); });
+        return {at("socket.txt"), {}, "Cannot create file " + at("socket.txt"), false, {}, {}, {}};
+    }
+
+    Scene fullDevice()
+    {
+        struct stat st
+        {
+        };
+        if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode))
+            return {{}, {}, {}, false, {}, {}, QStringLiteral("this system has no /dev/full")};
+        link("/dev/full", "device.txt");
+        return {at("device.txt"), {}, QStringLiteral("Stream write error"), false, {}, {}, {}};
+    }
+
+    // ACLs and extended attributes.
+
+    QString setAcl(const QString &relative, acl_type_t type, const char *text)
+    {
+        acl_t acl = acl_from_text(text);
+        const bool set = acl && acl_set_file(encoded(at(relative)).constData(), type, acl) == 0;
+        const QString why = set ? QString() : "the temporary folder takes no ACLs: " + errorText();
+        acl_free(acl);
+        return why;
+    }
+
+    QString setAttribute(const QString &relative, const char *name)
+    {
+        if (::lsetxattr(encoded(at(relative)).constData(), name, "kept", 4, 0) == 0)
+            return {};
+        return QStringLiteral("the temporary folder takes no %1 attribute: %2")
+            .arg(name, errorText());
+    }
+
+    Scene aclAndAttribute()
+    {
+        put("report.txt", kOld);
+        chmod("report.txt", 0644);
+        QString skip
+            = setAcl("report.txt", ACL_TYPE_ACCESS, "u::rw-,u:nobody:rw-,g::r--,m::rw-,o::r--");
+        if (skip.isEmpty())
+            skip = setAttribute("report.txt", "user.note");
+        return {at("report.txt"), at("report.txt"), {}, false, {}, {}, skip};
+    }
+
+    // The file came before the folder's default ACL, which a new file
+    // beside it would inherit.
+    Scene defaultAclOfTheFolder()
+    {
+        folder("shared");
+        put("shared/report.txt", kOld);
+        chmod("shared/report.txt", 0644);
+        const QString skip
+            = setAcl("shared", ACL_TYPE_DEFAULT, "u::rwx,u:nobody:rwx,g::r-x,m::rwx,o::r-x");
+        return {at("shared/report.txt"), at("shared/report.txt"), {}, false, {}, {}, skip};
+    }
+
+    // Only root may set a security attribute: the owner cannot give it to a
+    // new file, so the file is rewritten in place.
+    Scene attributeOnlyRootMaySet()
+    {
+        QString skip = needsRoot();
+        if (!skip.isEmpty())
+            return {{}, {}, {}, false, {}, {}, skip};
+        chmod(".", 0777);
+        put("report.txt", kOld);
+        chown("report.txt", kNobody, kNogroup);
+        skip = setAttribute("report.txt", "security.note");
+        return {at("report.txt"), at("report.txt"), {}, true, {}, {}, skip};
+    }
+
+    // Size and names.
+
+    Scene bigSparseFile(bool anotherUsers)
+    {
+        if (anotherUsers && ::geteuid() != 0)
+            return {{}, {}, {}, false, {}, {}, needsRoot()};
+        put("big.txt", "old head");
+        must(::truncate(encoded(at("big.txt")).constData(), kBig) == 0, "truncate");
+        if (anotherUsers)
+            chown("big.txt", kNeighbour, kNeighbourGroup);
+        else
+            must(::link(
+                     encoded(at("big.txt")).constData(), encoded(at("second name.txt")).constData())
+                    == 0,
+                "link");
+        const QString second = anotherUsers ? QString() : at("second name.txt");
+        auto check = [this, second] {
+            QCOMPARE(QFileInfo(at("big.txt")).size(), ReportFile::encode(kLines).size());
+            if (!second.isEmpty())
+                QCOMPARE(readFile(second), ReportFile::encode(kLines));
+            QVERIFY2(m_elapsedMs < 5000, qPrintable(QString::number(m_elapsedMs) + " ms"));
+            QVERIFY2(m_memoryGrowth < 64 << 20,
+                qPrintable(QString::number(m_memoryGrowth >> 20) + " MiB"));
+        };
+        return {at("big.txt"), at("big.txt"), {}, false, {}, check, {}};
+    }
+
+    Scene bigSparseFileOfAnotherUser() { return bigSparseFile(true); }
+    Scene bigSparseFileWithASecondName() { return bigSparseFile(false); }
+
+    Scene longName(const QString &name, bool exists)
+    {
+        if (exists)
+            put(name, kOld);
+        return {at(name), at(name), {}, false, {}, {}, {}};
+    }
+
+    Scene newFile250() { return longName(QString(246, u'x') + ".txt", false); }
+    Scene newFile255() { return longName(QString(251, u'x') + ".txt", false); }
+    Scene ownFile255() { return longName(QString(251, u'x') + ".txt", true); }
+    // 255 bytes, where cutting the name for a temporary file lands inside a letter.
+    Scene newFileCzech255() { return longName("x" + QString(125, u'č') + ".txt", false); }
+
+    // Files the user may not or cannot write.
+
+    Scene readOnlyFile()
+    {
+        put("report.txt", kOld);
+        chmod("report.txt", 0444);
+        // Root writes any file, so root saves as the file's owner would.
+        const bool asRoot = ::geteuid() == 0;
+        if (asRoot) {
+            chmod(".", 0777);
+            chown("report.txt", kNobody, kNogroup);
+        }
+        return {at("report.txt"), {}, "Cannot create file " + at("report.txt"), asRoot,
+            {at("report.txt")}, {}, {}};
+    }
+
+    Scene immutableFile()
+    {
+        if (::geteuid() != 0)
+            return {
+                {}, {}, {}, false, {}, {}, QStringLiteral("needs root to make a file immutable")};
+        put("report.txt", kOld);
+        const QByteArray path = encoded(at("report.txt"));
+        const int fd = ::open(path.constData(), O_RDONLY);
+        int flags = 0;
+        const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+            && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        const QString why = "the temporary folder takes no immutable flag: " + errorText();
+        if (fd >= 0)
+            ::close(fd);
+        if (!set)
+            return {{}, {}, {}, false, {}, {}, why};
+        m_undo.push_back([path, flags]() mutable {
+            const int undo = ::open(path.constData(), O_RDONLY);
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(undo, FS_IOC_SETFLAGS, &flags);
+            ::close(undo);
+        });
+        return {at("report.txt"), {}, "Cannot create file " + at("report.txt"), false,
+            {at("report.txt")}, {}, {}};
+    }
+
+    Scene anotherUsersFile()
+    {
+        const QString skip = needsRoot();
+        if (!skip.isEmpty())
+            return {{}, {}, {}, false, {}, {}, skip};
+        chmod(".", 0777);
+        put("report.txt", kOld);
+        chown("report.txt", kNeighbour, kNeighbourGroup);
+        chmod("report.txt", 0666);
+        return {at("report.txt"), at("report.txt"), {}, true, {}, {}, {}};
+    }
+
+    // A file system of its own in the folder `relative`; why not, if it cannot be had.
+    QString mountHere(const QString &relative, const char *type, const char *options)
+    {
+        if (::geteuid() != 0)
+            return QStringLiteral("needs root to mount a file system");
+        folder(relative);
+        const QByteArray mountPoint = encoded(at(relative));
+        if (::mount(type, mountPoint.constData(), type, 0, options) != 0)
+            return QStringLiteral("cannot mount %1 here: %2").arg(type, errorText());
+        m_undo.push_back([mountPoint] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+        return {};
+    }
+
+    // A full file system: a small one, filled up after `prepare`.
+    Scene fullFileSystem(const QString &name, const std::function<void()> &prepare)
+    {
+        const QString skip = mountHere("full", "tmpfs", "size=64k");
+        if (!skip.isEmpty())
+            return {{}, {}, {}, false, {}, {}, skip};
+        prepare();
+        QFile filler(at("full/filler"));
+        must(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered), "filler");
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) { }
+        return {at(name), {}, QStringLiteral("Stream write error"), false, {}, {}, {}};
+    }
+
+    // ramfs keeps neither ACLs nor extended attributes: a file there has
+    // nothing a new file could lack, and is still replaced atomically.
+    Scene fileSystemWithoutAcls()
+    {
+        const QString skip = mountHere("plain", "ramfs", "");
+        if (!skip.isEmpty())
+            return {{}, {}, {}, false, {}, {}, skip};
+        put("plain/report.txt", kOld);
+        chmod("plain/report.txt", 0640);
+        const QString path = at("plain/report.txt");
+        struct stat before
+        {
+        };
+        must(::stat(encoded(path).constData(), &before) == 0, "stat");
+        auto replaced = [path, inode = before.st_ino] {
+            struct stat after
+            {
+            };
+            QCOMPARE(::stat(encoded(path).constData(), &after), 0);
+            QVERIFY(after.st_ino != inode);
+        };
+        return {path, path, {}, false, {}, replaced, {}};
+    }
+
+    Scene fullFileSystemNewFile()
+    {
+        return fullFileSystem("full/report.txt", [] {});
+    }
+
+    Scene fullFileSystemOwnFile()
+    {
+        Scene scene = fullFileSystem("full/report.txt", [this] { put("full/report.txt", kOld); });
+        scene.kept = {at("full/report.txt")};
+        return scene;
+    }
+
+    // Rewritten in place, the report needs a block where the file has a hole.
+    Scene fullFileSystemAnotherUsersSparseFile()
+    {
+        Scene scene = fullFileSystem("full/report.txt", [this] {
+            put("full/report.txt", {});
+            QFile file(at("full/report.txt"));
+            must(file.open(QIODevice::ReadWrite) && file.seek(16384) && file.write("old tail") == 8,
+                "sparse file");
+            file.close();
+            chown("full/report.txt", kNeighbour, kNeighbourGroup);
+        });
+        scene.kept = {at("full/report.txt")};
+        return scene;
+    }
+
+    static const QList<QPair<const char *, Setup>> &rows()
+    {
+        using T = TstSaveMatrix;
+        static const QList<QPair<const char *, Setup>> list {
+            {"relative link", &T::relativeLink},
+            {"absolute link", &T::absoluteLink},
+            {"chain of links", &T::chainOfLinks},
+            {"link in a linked folder", &T::linkInALinkedFolder},
+            {"dangling link in a linked folder", &T::danglingLinkInALinkedFolder},
+            {"link loop", &T::linkLoop},
+            {"link to a folder", &T::linkToAFolder},
+            {"named pipe nobody reads", &T::namedPipe},
+            {"socket", &T::socketFile},
+            {"link to a device that is always full", &T::fullDevice},
+            {"ACL entry and extended attribute", &T::aclAndAttribute},
+            {"folder's default ACL", &T::defaultAclOfTheFolder},
+            {"attribute only root may set, saved by its owner", &T::attributeOnlyRootMaySet},
+            {"big sparse file of another user", &T::bigSparseFileOfAnotherUser},
+            {"big sparse file with a second name", &T::bigSparseFileWithASecondName},
+            {"new file, 250-byte name", &T::newFile250},
+            {"new file, 255-byte name", &T::newFile255},
+            {"own file, 255-byte name", &T::ownFile255},
+            {"new file, 255-byte name with Czech letters", &T::newFileCzech255},
+            {"read-only file", &T::readOnlyFile},
+            {"immutable file", &T::immutableFile},
+            {"another user's file", &T::anotherUsersFile},
+            {"file system without ACLs or attributes", &T::fileSystemWithoutAcls},
+            {"full file system, new file", &T::fullFileSystemNewFile},
+            {"full file system, own file", &T::fullFileSystemOwnFile},
+            {"full file system, another user's sparse file",
+                &T::fullFileSystemAnotherUsersSparseFile},
+        };
+        return list;
+    }
+
+    // The save itself, as the save action calls it; the failure's message.
+    QString save(const Scene &scene)
+    {
+        std::unique_ptr<AsUser> user;
+        if (scene.asNobody) {
+            user = std::make_unique<AsUser>(kNobody, kNogroup);
+            if (!user->ok())
+                return QStringLiteral("<cannot become nobody>");
+        }
+        const qint64 resident = residentBytes();
+        QElapsedTimer timer;
+        timer.start();
+        QString fault;
+        try {
+            ReportFile::write(scene.chosen, kLines);
+        } catch (const Fault &failure) {
+            fault = failure.message();
+        }
+        m_elapsedMs = timer.elapsed();
+        m_memoryGrowth = peakResidentBytes() - resident;
+        return fault;
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+        m_root = m_folder->path();
+        m_setupError.clear();
+    }
+
+    void cleanup()
+    {
+        while (!m_undo.empty()) {
+            m_undo.back()();
+            m_undo.pop_back();
+        }
+        m_folder.reset();
+    }
+
+    void save_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < rows().size(); ++i)
+            QTest::newRow(rows().at(i).first) << i;
+    }
+
+    // The report lands in the file the name reaches, and nowhere else; a
+    // file saved over keeps its owner, links, permissions, ACL and extended
+    // attributes; nothing is left beside it; a failure changes nothing.
+    void save()
+    {
+        QFETCH(int, row);
+        const Scene scene = (this->*rows().at(row).second)();
+        QVERIFY2(m_setupError.isEmpty(), qPrintable(m_setupError));
+        if (!scene.skip.isEmpty())
+            QSKIP(qPrintable(scene.skip));
+
+        QStringList expectedTree = tree(m_root);
+        QMap<QString, QByteArray> kept;
+        for (const QString &path : scene.kept)
+            kept.insert(path, readFile(path));
+        const bool existed = !scene.written.isEmpty() && QFileInfo::exists(scene.written);
+        const QString identityBefore = existed ? identity(scene.written) : QString();
+
+        QCOMPARE(save(scene), scene.fault);
+
+        if (!scene.written.isEmpty()) {
+            QCOMPARE(readFile(scene.written), ReportFile::encode(kLines));
+            if (existed)
+                QCOMPARE(identity(scene.written), identityBefore);
+            else
+                expectedTree << scene.written.mid(m_root.size() + 1);
+        }
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            QCOMPARE(readFile(it.key()), it.value());
+        expectedTree.sort();
+        QCOMPARE(tree(m_root), expectedTree);
+        if (scene.check)
+            scene.check();
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSaveMatrix)
+#include "tst_savematrix.moc"
