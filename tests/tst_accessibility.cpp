@@ -20,11 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <climits>
@@ -753,6 +756,47 @@ private slots:
         QVERIFY(!iface->editableTextInterface());
         iface->setText(QAccessible::Value, "9x");
         QCOMPARE(field->text(), text);
+    }
+
+    // A memo places each line where it draws it, one below the other, also the
+    // lines scrolled out of its view; a point in the view gives back the
+    // character drawn there, and the text is one run.
+    void memosPlaceTheirLines()
+    {
+        showPage("HM3");
+        auto *memo = find<QPlainTextEdit>("znackytext2");
+        QAccessibleInterface *iface = accessibleOf(memo);
+        QVERIFY(iface->state().readOnly && iface->state().multiLine);
+        QAccessibleTextInterface *text = iface->textInterface();
+        QVERIFY(text);
+        const int count = text->characterCount();
+        QCOMPARE(text->text(0, count), memo->toPlainText());
+        int start = -1;
+        int end = -1;
+        text->attributes(count / 2, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, count));
+
+        const QRect view(memo->viewport()->mapToGlobal(QPoint(0, 0)), memo->viewport()->size());
+        for (const int scrolled : {0, 40}) {
+            memo->verticalScrollBar()->setValue(scrolled);
+            int above = INT_MIN;
+            int inView = 0;
+            for (QTextBlock block = memo->document()->begin(); block.isValid();
+                 block = block.next()) {
+                if (block.length() < 2)
+                    continue;
+                const QRect first = text->characterRect(block.position());
+                QVERIFY2(first.top() > above, qPrintable(block.text()));
+                above = first.top();
+                if (!view.contains(first))
+                    continue;
+                ++inView;
+                const QPoint onIt(first.left() + 1, first.center().y());
+                QCOMPARE(text->offsetAtPoint(onIt), block.position());
+            }
+            QVERIFY(inView > 5);
+            QVERIFY(above > view.bottom());
+        }
     }
 
     // A control that appears is an object the reader has never met, so it

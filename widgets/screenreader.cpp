@@ -2,6 +2,7 @@
 
 #include "widgets/accessiblerenewal.h"
 #include "widgets/lazypanel.h"
+#include "widgets/memointerface.h"
 #include "widgets/textfieldinterface.h"
 
 #include <QAccessible>
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStringList>
 
@@ -22,8 +24,9 @@ namespace {
 // it, kept on the label itself.
 constexpr char kRowProperty[] = "screenReaderRow";
 constexpr char kCaptionedProperty[] = "screenReaderCaptioned";
-// Marks the number fields of a described page.
+// Marks the number fields and the memos of a described page.
 constexpr char kFieldProperty[] = "screenReaderField";
+constexpr char kMemoProperty[] = "screenReaderMemo";
 // Marks a note that a control may cover, and keeps whether it was covered
 // when the reader last heard of it.
 constexpr char kNoteProperty[] = "screenReaderNote";
@@ -183,6 +186,11 @@ bool isNumberField(const QObject *object)
         && !isMaskedField(object);
 }
 
+bool isMemo(const QObject *object)
+{
+    return qobject_cast<const QPlainTextEdit *>(object) && object->property(kMemoProperty).toBool();
+}
+
 bool isNotice(const QObject *object)
 {
     return object->objectName() == QLatin1String(kNoticeName);
@@ -205,8 +213,9 @@ bool isMapPicture(const QObject *object)
 
 bool wantsOwnInterface(const QObject *object)
 {
-    return isResultField(object) || isMaskedField(object) || isNumberField(object) || isRule(object)
-        || isMapPicture(object) || isNotice(object) || isNote(object) || isBevel(object);
+    return isResultField(object) || isMaskedField(object) || isNumberField(object)
+        || isMemo(object) || isRule(object) || isMapPicture(object) || isNotice(object)
+        || isNote(object) || isBevel(object);
 }
 
 QAccessibleInterface *interfaceFactory(const QString &className, QObject *object)
@@ -221,6 +230,8 @@ QAccessibleInterface *interfaceFactory(const QString &className, QObject *object
         return new MaskedFieldInterface(static_cast<QLineEdit *>(widget));
     if (isNumberField(object))
         return new TextFieldInterface(static_cast<QLineEdit *>(widget));
+    if (isMemo(object))
+        return new MemoInterface(static_cast<QPlainTextEdit *>(widget));
     if (isNotice(object))
         return new OwnInterface(widget, QAccessible::Notification);
     if (isNote(object))
@@ -249,7 +260,9 @@ void installInterfaceFactory()
 void dropPlainInterface(QWidget *widget)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
-    if (iface && !dynamic_cast<OwnInterface *>(iface))
+    const bool own = dynamic_cast<OwnInterface *>(iface) || dynamic_cast<TextFieldInterface *>(iface)
+        || dynamic_cast<MemoInterface *>(iface);
+    if (iface && !own)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
@@ -344,6 +357,8 @@ void describe(QWidget *page, std::span<const Name> names, std::span<const Result
 
     for (QLineEdit *field : page->findChildren<QLineEdit *>())
         field->setProperty(kFieldProperty, true);
+    for (QPlainTextEdit *memo : page->findChildren<QPlainTextEdit *>())
+        memo->setProperty(kMemoProperty, true);
     for (QFrame *frame : page->findChildren<QFrame *>())
         if (frame->metaObject() == &QFrame::staticMetaObject
             && frame->findChildren<QWidget *>().isEmpty())
