@@ -760,7 +760,7 @@ private slots:
 
     // A memo places each line where it draws it, one below the other, also the
     // lines scrolled out of its view; a point in the view gives back the
-    // character drawn there, and the text is one run.
+    // character drawn there, a line is its text, and the text is one run.
     void memosPlaceTheirLines()
     {
         showPage("HM3");
@@ -793,6 +793,9 @@ private slots:
                 ++inView;
                 const QPoint onIt(first.left() + 1, first.center().y());
                 QCOMPARE(text->offsetAtPoint(onIt), block.position());
+                QCOMPARE(
+                    text->textAtOffset(block.position(), QAccessible::LineBoundary, &start, &end),
+                    block.text());
             }
             QVERIFY(inView > 5);
             QVERIFY(above > view.bottom());

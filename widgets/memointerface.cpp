@@ -31,6 +31,18 @@ QPoint blockOrigin(const QPlainTextEdit *memo, const QTextBlock &block)
     return origin;
 }
 
+// A line is given without the line break that ends it, as Qt gives it.
+QString withoutBreak(
+    QString line, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset)
+{
+    if (boundaryType == QAccessible::LineBoundary && line.endsWith(QLatin1Char('\n'))
+        && *endOffset > *startOffset) {
+        line.chop(1);
+        --*endOffset;
+    }
+    return line;
+}
+
 } // namespace
 
 MemoInterface::MemoInterface(QPlainTextEdit *memo)
@@ -126,6 +138,30 @@ QString MemoInterface::text(int startOffset, int endOffset) const
     if (endOffset < 0 || endOffset > all.size())
         endOffset = int(all.size());
     return endOffset > startOffset ? all.mid(startOffset, endOffset - startOffset) : QString();
+}
+
+QString MemoInterface::textBeforeOffset(
+    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
+{
+    return withoutBreak(
+        QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset),
+        boundaryType, startOffset, endOffset);
+}
+
+QString MemoInterface::textAfterOffset(
+    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
+{
+    return withoutBreak(
+        QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset),
+        boundaryType, startOffset, endOffset);
+}
+
+QString MemoInterface::textAtOffset(
+    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
+{
+    return withoutBreak(
+        QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset),
+        boundaryType, startOffset, endOffset);
 }
 
 int MemoInterface::characterCount() const

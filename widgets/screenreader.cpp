@@ -213,9 +213,9 @@ bool isMapPicture(const QObject *object)
 
 bool wantsOwnInterface(const QObject *object)
 {
-    return isResultField(object) || isMaskedField(object) || isNumberField(object)
-        || isMemo(object) || isRule(object) || isMapPicture(object) || isNotice(object)
-        || isNote(object) || isBevel(object);
+    return isResultField(object) || isMaskedField(object) || isNumberField(object) || isMemo(object)
+        || isRule(object) || isMapPicture(object) || isNotice(object) || isNote(object)
+        || isBevel(object);
 }
 
 QAccessibleInterface *interfaceFactory(const QString &className, QObject *object)
@@ -260,8 +260,8 @@ void installInterfaceFactory()
 void dropPlainInterface(QWidget *widget)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
-    const bool own = dynamic_cast<OwnInterface *>(iface) || dynamic_cast<TextFieldInterface *>(iface)
-        || dynamic_cast<MemoInterface *>(iface);
+    const bool own = dynamic_cast<OwnInterface *>(iface)
+        || dynamic_cast<TextFieldInterface *>(iface) || dynamic_cast<MemoInterface *>(iface);
     if (iface && !own)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
