@@ -4,30 +4,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
-#include <QRect>
 #include <QWidget>
 
 namespace {
 
 bool g_alwaysOn = false;
-
-// Holds an identifier, and nothing else, while a widget's new object is made.
-class Placeholder : public QAccessibleInterface
-{
-public:
-    bool isValid() const override { return false; }
-    QObject *object() const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override { return nullptr; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QString text(QAccessible::Text) const override { return QString(); }
-    void setText(QAccessible::Text, const QString &) override { }
-    QRect rect() const override { return QRect(); }
-    QAccessible::Role role() const override { return QAccessible::NoRole; }
-    QAccessible::State state() const override { return QAccessible::State(); }
-};
 
 class ShowFilter : public QObject
 {
@@ -55,12 +36,9 @@ unsigned renew(QWidget *widget)
     QAccessibleInterface *old = QAccessible::queryAccessibleInterface(widget);
     if (!old)
         return 0;
+    // Qt gives each new object the next identifier, never one given up before.
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
-    // Qt hands out the first free identifier from the last one it gave, which
-    // may be the one just given up; the placeholder takes it meanwhile.
-    const QAccessible::Id held = QAccessible::registerAccessibleInterface(new Placeholder);
     QAccessibleInterface *renewed = QAccessible::queryAccessibleInterface(widget);
-    QAccessible::deleteAccessibleInterface(held);
     return renewed ? QAccessible::uniqueId(renewed) : 0;
 }
 
