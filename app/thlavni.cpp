@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QScreen>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -24,6 +25,10 @@ THlavni::THlavni(QWidget *parent)
             | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::THlavni>())
 {
+    // The layout is Czech: it reads left to right whatever language Qt's own
+    // texts come in, also when a translation would turn the application
+    // right to left. Qt's dialogs keep following theirs.
+    setLayoutDirection(Qt::LeftToRight);
     ui->setupUi(this);
     // The program icon in its three sizes, from the PNG copies of its images:
     // PNG is read by Qt itself, with no image plugin to look up at start.
@@ -63,13 +68,17 @@ THlavni::THlavni(QWidget *parent)
 
 THlavni::~THlavni() = default;
 
+// A window larger than the free area of its screen (a small screen, a large
+// scale) keeps its top-left corner on it: the menu stays within reach, and
+// without a window manager nothing else would bring it back.
 void THlavni::showCentred()
 {
     adjustSize();
     if (const QScreen *desktop = screen()) {
+        const QRect area = desktop->availableGeometry();
         QRect frame = frameGeometry();
-        frame.moveCenter(desktop->availableGeometry().center());
-        move(frame.topLeft());
+        frame.moveCenter(area.center());
+        move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
     }
     show();
 }

@@ -23,7 +23,8 @@ public:
     explicit THlavni(QWidget *parent = nullptr);
     ~THlavni() override;
 
-    // Shows the window centred on the desktop.
+    // Shows the window centred in the free area of its screen, its top-left
+    // corner on the screen where the window is the larger.
     void showCentred();
 
     QStatusBar *statusLine() const;

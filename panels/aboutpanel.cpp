@@ -1,5 +1,6 @@
 #include "panels/aboutpanel.h"
 
+#include "panels/accesscode.h"
 #include "trip/programinfo.h"
 #include "ui_aboutpanel.h"
 #include "widgets/clickfilter.h"
@@ -9,7 +10,6 @@
 
 #include <QDesktopServices>
 #include <QKeyEvent>
-#include <QSettings>
 #include <QUrl>
 
 namespace {
@@ -64,13 +64,6 @@ private:
     }
 };
 
-QString accessCodeSetting()
-{
-    // Only read: the program stores nothing.
-    const QSettings settings(QStringLiteral("Jezdomat"), QStringLiteral("Jezdomat"));
-    return settings.value(QStringLiteral("access/code"), QStringLiteral("q48-dilnak")).toString();
-}
-
 } // namespace
 
 AboutPanel::AboutPanel(QWidget *parent)
@@ -92,7 +85,7 @@ void AboutPanel::build()
     ui->Label_Vemlo->setText(ProgramInfo::kMaker);
     ui->Label_Odkaz->setText(ProgramInfo::kWebAddress);
     ui->Label_Email->setText(ProgramInfo::kEmailAddress);
-    ui->LabelHeslo->setText(accessCodeSetting());
+    ui->LabelHeslo->setText(AccessCode::read());
     for (QLabel *label : {ui->Label_Verze, ui->Label_Autor, ui->Label_Vemlo, ui->Label_Odkaz,
              ui->Label_Email, ui->LabelHeslo, ui->Label39, ui->Label40})
         fitToText(label);
@@ -158,10 +151,12 @@ void AboutPanel::Image_LogoClick()
     ui->EditHeslo->setEnabled(!ui->EditHeslo->isEnabled());
 }
 
-// The code to match is whatever the hidden label holds.
+// The code to match is whatever the hidden label holds. An empty code opens
+// nothing: the field is empty again after every deletion.
 void AboutPanel::EditHesloChange()
 {
-    ui->Group_Skryte->setVisible(ui->EditHeslo->text() == ui->LabelHeslo->text());
+    const QString code = ui->LabelHeslo->text();
+    ui->Group_Skryte->setVisible(!code.isEmpty() && ui->EditHeslo->text() == code);
 }
 
 // The calculators' hidden result fields and the report buffer, on the other

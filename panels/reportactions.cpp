@@ -2,6 +2,7 @@
 
 #include "numbers/faults.h"
 #include "panels/printpainting.h"
+#include "panels/printspooler.h"
 #include "trip/report.h"
 #include "trip/reportfile.h"
 
@@ -131,7 +132,10 @@ void ReportActions::print(QListWidget &buffer, const TripFields &fields)
     if (!askPrinter(buffer.window(), printer))
         return;
     printer.setDocName(QString());
-    if (!PrintPainting::print(printer, filled.lines()))
+    // A printer that refuses jobs is as good as one that cannot be opened:
+    // nothing would be printed.
+    if (!PrintSpooler::acceptsJobs(printer) || !PrintPainting::print(printer, filled.lines())
+        || !PrintSpooler::tookJob(printer))
         throw Fault(QStringLiteral("Printer selected is not valid"));
 }
 

@@ -3,6 +3,7 @@
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/aboutpanel.h"
+#include "panels/accesscode.h"
 #include "support/pages.h"
 #include "support/widgettestmain.h"
 #include "trip/programinfo.h"
@@ -12,13 +13,17 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +32,16 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <QUrl>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TstAboutPanel : public QObject
 {
@@ -74,9 +89,14 @@ private:
         }
     };
 
-    static QString settingsFile()
+    static QString settingsFile() { return AccessCode::settingsFile(); }
+
+    // Writes the settings file as a person would, in an editor.
+    static bool writeSettings(const QByteArray &content)
     {
-        return QSettings(QStringLiteral("Jezdomat"), QStringLiteral("Jezdomat")).fileName();
+        QDir().mkpath(QFileInfo(settingsFile()).path());
+        QFile file(settingsFile());
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
     }
 
 private slots:
@@ -84,8 +104,8 @@ private slots:
     {
         // The user's own settings are neither read nor touched by the suite.
         QVERIFY(m_settingsHome.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsHome.path());
-        QVERIFY(settingsFile().startsWith(m_settingsHome.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_settingsHome.path()));
+        QCOMPARE(settingsFile(), m_settingsHome.filePath("Jezdomat/Jezdomat.conf"));
         setDecimalSeparator(QLatin1Char(','));
         Boxes::setRecorder(&m_boxes);
     }
@@ -94,7 +114,8 @@ private slots:
 
     void init()
     {
-        QFile::remove(settingsFile());
+        QDir(m_settingsHome.path()).removeRecursively();
+        QDir().mkpath(m_settingsHome.path());
         m_boxes.clear();
     }
 
@@ -454,7 +475,7 @@ private slots:
     void accessCodeIsASetting()
     {
         {
-            QSettings settings(QStringLiteral("Jezdomat"), QStringLiteral("Jezdomat"));
+            QSettings settings(settingsFile(), QSettings::IniFormat);
             settings.setValue(QStringLiteral("access/code"), QStringLiteral("Jiný kód"));
         }
         Shown shown;
@@ -468,6 +489,122 @@ private slots:
         shown.control<QLabel>("LabelHeslo")->setText(QStringLiteral("abc"));
         shown.field->setText(QStringLiteral("abc"));
         QVERIFY(shown.hiddenView->isVisible());
+    }
+
+    // What an editor may leave in the file. A value that is no single text
+    // falls back to the built-in code; an empty text opens nothing, not even
+    // the empty field that a typed and deleted character leaves.
+    void codeSettingAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("warning");
+
+        QTest::newRow("comma without quotes") << QByteArray("code=abc,def") << "q48-dilnak"
+                                              << "";
+        QTest::newRow("trailing comma") << QByteArray("code=abc,") << "q48-dilnak"
+                                        << "";
+        QTest::newRow("invalid") << QByteArray("code=@Invalid()") << "q48-dilnak"
+                                 << "";
+        QTest::newRow("undecodable variant") << QByteArray("code=@Variant(garbage)") << "q48-dilnak"
+                                             << "invalid type";
+        QTest::newRow("unknown type")
+            << QByteArray("code=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\0)") << "q48-dilnak"
+            << "unknown user type";
+        QTest::newRow("number") << QByteArray("code=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)")
+                                << "q48-dilnak"
+                                << "";
+        QTest::newRow("empty") << QByteArray("code=") << ""
+                               << "";
+        QTest::newRow("empty in quotes") << QByteArray("code=\"\"") << ""
+                                         << "";
+        QTest::newRow("comma in quotes") << QByteArray("code=\"abc,def\"") << "abc,def"
+                                         << "";
+        QTest::newRow("other group") << QByteArray("[other]\ncode=abc") << "q48-dilnak"
+                                     << "";
+    }
+
+    void codeSettingAsWritten()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, code);
+        QFETCH(QString, warning);
+        QVERIFY(writeSettings("[access]\n" + line + "\n"));
+        if (!warning.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+
+        Shown shown;
+        QCOMPARE(shown.control<QLabel>("LabelHeslo")->text(), code);
+        shown.typeCode(QStringLiteral("x"));
+        QTest::keyClick(shown.field, Qt::Key_Backspace);
+        QCOMPARE(shown.field->text(), QString());
+        QVERIFY(!shown.hiddenView->isVisible());
+
+        shown.field->setText(QStringLiteral("q48-dilnak"));
+        QCOMPARE(shown.hiddenView->isVisible(), code == QLatin1String("q48-dilnak"));
+        if (!code.isEmpty()) {
+            QTest::keyClick(shown.field, Qt::Key_Backspace);
+            shown.field->setText(code);
+            QVERIFY(shown.hiddenView->isVisible());
+        }
+    }
+
+    // A settings file that is no regular file is not read: a named pipe that
+    // nobody writes into would hold the page for good. If the page opens
+    // the pipe anyway, a writer lets it go after a while, and the test fails.
+    void settingsFileThatIsAPipe_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("pipe") << false;
+        QTest::newRow("link to a pipe") << true;
+    }
+
+    void settingsFileThatIsAPipe()
+    {
+        QFETCH(bool, throughLink);
+        QDir().mkpath(QFileInfo(settingsFile()).path());
+        const QString pipe = throughLink ? m_settingsHome.filePath("pipe") : settingsFile();
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (throughLink)
+            QVERIFY(QFile::link(pipe, settingsFile()));
+
+        std::mutex mutex;
+        std::condition_variable pageDone;
+        bool done = false;
+        std::atomic<bool> released = false;
+        std::thread writer([&] {
+            std::unique_lock lock(mutex);
+            if (pageDone.wait_for(lock, std::chrono::seconds(2), [&] { return done; }))
+                return;
+            lock.unlock();
+            // Only a reader that waits in open() lets a writer open the pipe
+            // without blocking.
+            for (int attempt = 0; attempt < 200; ++attempt) {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    released = true;
+                    ::close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+
+        QElapsedTimer timer;
+        timer.start();
+        {
+            Shown shown;
+            QCOMPARE(shown.control<QLabel>("LabelHeslo")->text(), QStringLiteral("q48-dilnak"));
+        }
+        const qint64 elapsed = timer.elapsed();
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        pageDone.notify_one();
+        writer.join();
+        QVERIFY2(!released, "the page waited for a writer on the pipe");
+        QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed) + " ms"));
     }
 
     void defaultCodeIsNotWrittenBack()

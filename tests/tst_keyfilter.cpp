@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -107,6 +108,36 @@ private:
         QLineEdit *edit, Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers)
     {
         QTest::sendKeyEvent(QTest::Click, edit, key, text, modifiers);
+    }
+
+    // Opens the field's context menu as a right click does and chooses the
+    // item whose text begins with `item` ("&Paste", "&Undo").
+    static bool choose(QLineEdit *edit, const QString &item)
+    {
+        const QPoint at = edit->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return false;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text().startsWith(item))
+                chosen = action;
+        if (chosen)
+            chosen->trigger();
+        menu->close();
+        return chosen;
+    }
+
+    // Pastes the clipboard into the focused field of the window by
+    // Shift+Insert or by the context menu.
+    bool paste(QLineEdit *edit, const char *how)
+    {
+        if (qstrcmp(how, "menu") == 0)
+            return choose(edit, QStringLiteral("&Paste"));
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
+        return true;
     }
 
 private slots:
@@ -502,10 +533,18 @@ private slots:
                                         << 1 << "012";
         QTest::newRow("delete and C1 controls dropped")
             << QString("\x7f") + QChar(0x9b) + "9" << 1 << "09";
-        // The field cuts a paste at its length before it is cleaned.
-        QTest::newRow("controls count towards the length") << QString("1\x01\x02"
-                                                                      "2")
-                                                           << 1 << "01";
+        // The text is cleaned first, then cut to the room left in the field,
+        // never inside a character.
+        QTest::newRow("controls do not count towards the length") << QString("1\x01\x02"
+                                                                             "2")
+                                                                  << 1 << "012";
+        QTest::newRow("two million controls") << QString(2'000'000, QChar(1)) + "5" << 1 << "05";
+        QTest::newRow("a pair that fits stays whole")
+            << QString::fromUtf8("1\U0001D7D9") << 1 << QString::fromUtf8("01\U0001D7D9");
+        QTest::newRow("a pair that does not fit is left out")
+            << QString::fromUtf8("12\U0001D7D9") << 1 << "012";
+        QTest::newRow("a letter and its accent stay together")
+            << QString::fromUtf8("12e\u0301") << 1 << "012";
         QTest::newRow("control before the break") << QString("1\x02\n3") << 1 << "01";
         QTest::newRow("vertical tab and form feed break") << QString("4\v5") << 1 << "04";
         QTest::newRow("next line") << QString("5") + QChar(0x85) + "6" << 1 << "05";
@@ -529,16 +568,8 @@ private slots:
                 edit->selectAll();
             else
                 edit->setCursorPosition(caret);
-            if (qstrcmp(how, "Shift+Insert") == 0) {
-                QTest::keyClick(m_window->windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
-            } else if (qstrcmp(how, "menu") == 0) {
-                std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
-                QAction *paste = nullptr;
-                for (QAction *action : menu->actions())
-                    if (action->text().startsWith(QStringLiteral("&Paste")))
-                        paste = action;
-                QVERIFY(paste);
-                paste->trigger();
+            if (qstrcmp(how, "drop") != 0) {
+                QVERIFY(paste(edit, how));
             } else {
                 QMimeData data;
                 data.setText(clipboard);
@@ -555,6 +586,74 @@ private slots:
             QVERIFY2(edit->text() == expected, qPrintable(how + (": " + edit->text())));
             QCOMPARE(m_beeps, 0);
         }
+    }
+
+    // A paste is one step of the field's undo, whether its text was cleaned
+    // or not, and the steps before it stay: here the typed "1" and, after
+    // the paste, a typed "9" where the field has room for it.
+    void undoAfterPaste_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("overAll"); // the whole text selected
+        QTest::addColumn<QString>("pasted");
+
+        QTest::newRow("plain") << "23" << false << "0123";
+        QTest::newRow("line break") << "2\n3" << false << "012";
+        QTest::newRow("control character") << QString("2\x01"
+                                                      "3")
+                                           << false << "0123";
+        QTest::newRow("cleaned and cut") << QString("2\x01"
+                                                    "3456")
+                                         << false << "012345";
+        QTest::newRow("over a selection") << "\t5" << true << "5";
+        QTest::newRow("nothing left over a selection") << "\n5" << true << "";
+    }
+
+    void undoAfterPaste()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(bool, overAll);
+        QFETCH(QString, pasted);
+        QGuiApplication::clipboard()->setText(clipboard);
+        for (const char *how : {"Shift+Insert", "menu"}) {
+            QLineEdit *edit = inWindow('N', "Edit6", "0");
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_1);
+            if (overAll)
+                edit->selectAll();
+            QVERIFY(paste(edit, how));
+            QCOMPARE(edit->text(), pasted);
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_9);
+            const bool room = pasted.size() < edit->maxLength();
+            QCOMPARE(edit->text(), room ? pasted + "9" : pasted);
+            QStringList undone;
+            while (edit->isUndoAvailable() && undone.size() < 5) {
+                QVERIFY(choose(edit, QStringLiteral("&Undo")));
+                undone << edit->text();
+            }
+            QStringList expected {"01", "0"};
+            if (room)
+                expected.prepend(pasted);
+            QVERIFY2(undone == expected, qPrintable(how + (": " + undone.join('|'))));
+            QCOMPARE(m_beeps, 0);
+        }
+    }
+
+    // The middle button pastes the selection, cleaned as any paste, and one
+    // undo takes it back.
+    void middleClickPastesTheSelection()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!clipboard->supportsSelection())
+            QSKIP("The platform has no selection to paste with the middle button.");
+        clipboard->setText(QString("2\x01"
+                                   "3\n4"),
+            QClipboard::Selection);
+        QLineEdit *edit = inWindow('N', "Edit1", "0");
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_1);
+        QTest::mouseClick(edit, Qt::MiddleButton, {}, edit->rect().center());
+        QCOMPARE(edit->text(), QStringLiteral("0123"));
+        edit->undo();
+        QCOMPARE(edit->text(), QStringLiteral("01"));
     }
 
     void cleanedText_data()
@@ -599,6 +698,59 @@ private slots:
         QApplication::sendEvent(edit, &commit);
         QCOMPARE(edit->text(), QStringLiteral("123"));
         QCOMPARE(m_beeps, 2);
+    }
+
+    // A commit that replaces a range is judged like typing over that range:
+    // the admitted characters replace it, and when none is admitted the text
+    // stays. A field whose page is hidden takes nothing from an input method.
+    void inputMethodReplacement_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<QString>("start"); // caret at the end
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<int>("from"); // the replaced range, from the caret
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("beeps");
+
+        QTest::newRow("hidden page: commit") << true << "24,50"
+                                             << "1" << -3 << 3 << "24,50" << 0;
+        QTest::newRow("hidden page: removal") << true << "24,50"
+                                              << "" << -3 << 3 << "24,50" << 0;
+        QTest::newRow("hidden page: commit at the caret") << true << "24,50"
+                                                          << "1" << 0 << 0 << "24,50" << 0;
+        QTest::newRow("refused character") << false << "140"
+                                           << "x" << -2 << 2 << "140" << 1;
+        QTest::newRow("refused characters") << false << "140"
+                                            << "a." << -2 << 2 << "140" << 2;
+        QTest::newRow("allowed character") << false << "140"
+                                           << "5" << -2 << 2 << "15" << 0;
+        QTest::newRow("allowed, inside the text") << false << "24,50"
+                                                  << "7" << -4 << 1 << "27,50" << 0;
+        QTest::newRow("partly refused") << false << "140"
+                                        << "5x" << -2 << 2 << "15" << 1;
+        QTest::newRow("removal, as backspace") << false << "140"
+                                               << "" << -2 << 2 << "1" << 0;
+    }
+
+    void inputMethodReplacement()
+    {
+        QFETCH(bool, hidden);
+        QFETCH(QString, start);
+        QFETCH(QString, commit);
+        QFETCH(int, from);
+        QFETCH(int, length);
+        QFETCH(QString, expected);
+        QFETCH(int, beeps);
+        QLineEdit *edit = inWindow('N', "Edit2", start);
+        if (hidden)
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(edit->isVisible(), !hidden);
+        QInputMethodEvent event;
+        event.setCommitString(commit, from, length);
+        QApplication::sendEvent(edit, &event);
+        QCOMPARE(edit->text(), expected);
+        QCOMPARE(m_beeps, beeps);
     }
 };
 

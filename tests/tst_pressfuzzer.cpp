@@ -5,9 +5,10 @@
 // their final form, or shows what the program may show: at most one check
 // box of that calculator, then at most one failure report with a known
 // fault message. No field ever holds a line break or another control
-// character, and afterwards the sample values still give their results (the
-// trip's on the third press, once the totals carried from the previous press
-// are the sample's own).
+// character, every paste is one step of the field's undo, and afterwards
+// the sample values still give their results (the trip's on the third
+// press, once the totals carried from the previous press are the sample's
+// own).
 //
 // By default a short run with a fresh seed; JEZDOMAT_FUZZ_SECONDS runs for
 // that long, JEZDOMAT_FUZZ_SEED repeats a run.
@@ -276,7 +277,8 @@ class TstPressFuzzer : public QObject
 private:
     std::unique_ptr<THlavni> m_window;
     QStringList m_boxes;
-    QString m_context; // what the round did, for a report of a broken property
+    QString m_context;   // what the round did, for a report of a broken property
+    QString m_undoFault; // the first paste that was not one undo step
 
     template <typename T = QWidget>
     T *w(const QString &name) const
@@ -295,7 +297,9 @@ private:
             qFatal("the page %s did not show", page);
     }
 
-    // Pastes through the window, over the whole text or at the caret.
+    // Pastes through the window, over the whole text or at the caret. Each
+    // paste that changed the text is one step of the field's undo: undo
+    // gives back the text before it, redo the pasted one.
     void paste(const QString &field, const QString &text, bool replace = true)
     {
         QLineEdit *edit = w<QLineEdit>(field);
@@ -303,12 +307,27 @@ private:
         edit->setFocus();
         if (replace)
             edit->selectAll();
+        const QString before = edit->text();
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
+        const QString after = edit->text();
+        if (after == before || !m_undoFault.isEmpty())
+            return;
+        edit->undo();
+        const QString undone = edit->text();
+        edit->redo();
+        if (undone != before || edit->text() != after)
+            m_undoFault = field + ": after pasting " + escaped(text) + " over " + escaped(before)
+                + " undo gives " + escaped(undone) + " and redo " + escaped(edit->text());
     }
 
-    // Every numeric field holds one line of printable text within its length.
+    // Every numeric field holds one line of printable text within its length,
+    // and every paste so far was one undo step.
     bool fieldsAreClean(QString &why) const
     {
+        if (!m_undoFault.isEmpty()) {
+            why = m_undoFault;
+            return false;
+        }
         for (const NumericField &field : numericFields()) {
             const QLineEdit *edit = w<QLineEdit>(field.name);
             const QString text = edit->text();

@@ -1,6 +1,8 @@
 #include "app/qttranslations.h"
 #include "app/thlavni.h"
+#include "panels/map/floatingmap.h"
 #include "panels/reportactions.h"
+#include "support/pages.h"
 #include "support/widgettestmain.h"
 #include "widgets/boxes.h"
 
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -217,6 +220,66 @@ private slots:
         QFETCH(QStringList, texts);
         QCOMPARE(installQtTranslations(locale), installed);
         compareTexts(qtTextsOfTheWindow(QDir(m_folder->path())), texts);
+    }
+
+    // Qt's Hebrew catalogue turns the application right to left. The
+    // program's own windows are Czech and stay left to right, made before or
+    // after the language came: the main window with its menu and every page,
+    // the floating map and the program's boxes. Qt's own dialogs follow the
+    // language of their texts.
+    void ownWindowsStayLeftToRight()
+    {
+        THlavni before;
+        QVERIFY(installQtTranslations(QLocale(QLocale::Hebrew, QLocale::Israel)));
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        THlavni after;
+        for (THlavni *window : {&before, &after}) {
+            window->showCentred();
+            buildPages(window);
+            QStringList rightToLeft;
+            // Popups that Qt makes for the window (the menu bar's overflow
+            // list) are windows of Qt's own, like its dialogs.
+            for (QWidget *widget : window->findChildren<QWidget *>())
+                if (!widget->isWindow() && widget->isRightToLeft())
+                    rightToLeft << widget->objectName() + "/" + widget->metaObject()->className();
+            QVERIFY2(window->isLeftToRight(), "main window");
+            QVERIFY2(rightToLeft.isEmpty(), qPrintable(rightToLeft.join(", ")));
+
+            // The menu reads N, D, I, M, O from the left.
+            const QMenuBar *bar = window->menuBar();
+            const QList<QAction *> items = bar->actions();
+            QCOMPARE(items.size(), 5);
+            for (qsizetype i = 1; i < items.size(); ++i)
+                QVERIFY(bar->actionGeometry(items.at(i - 1)).x()
+                    < bar->actionGeometry(items.at(i)).x());
+
+            FloatingMap floating(window);
+            auto *map = new QLabel(QStringLiteral("mapa"));
+            floating.take(map);
+            QVERIFY(floating.isLeftToRight());
+            QVERIFY(map->isLeftToRight());
+
+            Boxes::setRecorder(nullptr);
+            std::optional<bool> boxLeftToRight;
+            QTimer::singleShot(0, [&boxLeftToRight] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    boxLeftToRight = box->isLeftToRight();
+                    box->accept();
+                }
+            });
+            Boxes::information(window, QStringLiteral("Zadejte spotřebu."));
+            Boxes::setRecorder(&m_boxes);
+            QCOMPARE(boxLeftToRight, std::optional(true));
+        }
+
+        std::optional<bool> dialogRightToLeft;
+        ReportActions::setSaveDialogRunner([&](QFileDialog &dialog) {
+            dialogRightToLeft = dialog.isRightToLeft();
+            return std::optional<QString>();
+        });
+        after.HM1Click();
+        after.findChild<QToolButton *>(QStringLiteral("Btn_Ulozit"))->click();
+        QCOMPARE(dialogRightToLeft, std::optional(true));
     }
 
     // The failure reports keep their own English texts in any language.

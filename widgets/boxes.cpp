@@ -14,6 +14,8 @@ void showBox(QWidget *owner, QMessageBox::Icon icon, const QString &caption, con
     Qt::WindowModality modality)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    // The program's own texts, laid out as the main window is.
+    box.setLayoutDirection(Qt::LeftToRight);
     box.setWindowModality(modality);
     box.exec();
 }

@@ -5,9 +5,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
 namespace {
 
@@ -48,6 +54,53 @@ bool isPlainEnter(const QKeyEvent *event)
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && modifiers == Qt::NoModifier;
+}
+
+// Ends the field's current undo step, so that its next edit is undone on
+// its own. The field ends a step where its caret moves; in an empty field,
+// where the caret cannot move, clearing ends one and changes nothing else.
+void endUndoStep(QLineEdit *edit)
+{
+    if (edit->text().isEmpty()) {
+        edit->clear();
+        return;
+    }
+    const int caret = edit->cursorPosition();
+    edit->setCursorPosition(caret > 0 ? caret - 1 : caret + 1);
+    edit->setCursorPosition(caret);
+}
+
+// Pastes `text` at the caret or over the selection when the field's own
+// paste would keep a character it must not, or cut the text in the wrong
+// place: a control character would take room before the field drops it,
+// and the field cuts at its length even inside a character. The cleaned
+// text goes in by the field's own insert, so its undo history stays, and
+// the paste is one undo step as the field's own paste is. Returns false,
+// having done nothing, when the field's own paste gives the same.
+bool pasteCleaned(QLineEdit *edit, const QString &text)
+{
+    const qsizetype room = edit->maxLength() - edit->text().size() + edit->selectedText().size();
+    const QString piece = SingleLineValidator::fitted(text, room);
+    if (piece == text)
+        return false;
+    if (piece.isEmpty() && !edit->hasSelectedText())
+        return true;
+    // Removing a selection starts an undo step by itself.
+    if (!edit->hasSelectedText())
+        endUndoStep(edit);
+    edit->insert(piece);
+    endUndoStep(edit);
+    return true;
+}
+
+// Ctrl+Shift+Insert pastes the selection on desktops that have one, as the
+// field itself does.
+QClipboard::Mode pasteMode(const QKeyEvent *event)
+{
+    const bool selection = event->key() == Qt::Key_Insert
+        && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+        && QGuiApplication::clipboard()->supportsSelection();
+    return selection ? QClipboard::Selection : QClipboard::Clipboard;
 }
 
 } // namespace
@@ -172,6 +225,12 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
         return keyPress(edit, *found, static_cast<QKeyEvent *>(event));
     case QEvent::InputMethod:
         return inputMethod(edit, *found, static_cast<QInputMethodEvent *>(event));
+    case QEvent::ContextMenu:
+        return contextMenu(edit, static_cast<QContextMenuEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        return middleClick(edit, static_cast<QMouseEvent *>(event));
+    case QEvent::Drop:
+        return drop(edit, static_cast<QDropEvent *>(event));
     default:
         return false;
     }
@@ -202,8 +261,12 @@ bool KeyFilter::keyPress(QLineEdit *edit, const Guard &guard, QKeyEvent *event)
     }
 
     const QString typed = typedText(event);
-    if (typed.isEmpty())
+    if (typed.isEmpty()) {
+        // Shift+Insert; Ctrl+V has typed its control character above.
+        if (event->matches(QKeySequence::Paste) && !edit->isReadOnly())
+            return pasteCleaned(edit, QGuiApplication::clipboard()->text(pasteMode(event)));
         return false;
+    }
     int refused = 0;
     const QString kept = admitted(typed, guard.allowedSet, refused);
     if (refused == 0)
@@ -217,22 +280,94 @@ bool KeyFilter::keyPress(QLineEdit *edit, const Guard &guard, QKeyEvent *event)
     return true;
 }
 
-// An input method commits its characters as a whole; each is judged like a
-// typed one, and only the admitted ones reach the field.
+// An input method commits its characters as a whole, often in place of
+// text it typed before. They are judged like typed characters over the
+// range they replace: the admitted ones replace it, and when none is
+// admitted the text stays as it was. A commit without characters only
+// removes its range, as backspace does.
 bool KeyFilter::inputMethod(QLineEdit *edit, const Guard &guard, QInputMethodEvent *event)
 {
+    // Nothing from an input method may change a field that cannot be seen,
+    // neither its characters nor the range they would replace.
+    if (!edit->isVisible())
+        return true;
     const QString commit = event->commitString();
-    if (!edit->isVisible() && !commit.isEmpty()) {
-        event->setCommitString(QString(), event->replacementStart(), event->replacementLength());
-        return false;
-    }
     if (commit.isEmpty())
         return false;
     int refused = 0;
     const QString kept = admitted(commit, guard.allowedSet, refused);
     for (int i = 0; i < refused; ++i)
         beep();
-    if (refused > 0)
+    if (refused == 0)
+        return false;
+    if (kept.isEmpty())
+        event->setCommitString(QString());
+    else
         event->setCommitString(kept, event->replacementStart(), event->replacementLength());
     return false;
+}
+
+// The field's own menu, whose Paste item cleans the text as the paste keys
+// do. The field wires that item to its own paste, by name or by pointer
+// depending on the Qt version; the one connection found is replaced.
+bool KeyFilter::contextMenu(QLineEdit *edit, const QContextMenuEvent *event)
+{
+    if (!edit->isVisible())
+        return true;
+    QMenu *menu = edit->createStandardContextMenu();
+    for (QAction *action : menu->actions()) {
+        const bool pastes = disconnect(action, &QAction::triggered, edit, &QLineEdit::paste)
+            || disconnect(action, SIGNAL(triggered()), edit, SLOT(paste()));
+        if (pastes)
+            connect(action, &QAction::triggered, edit, [edit] {
+                if (!pasteCleaned(edit, QGuiApplication::clipboard()->text()))
+                    edit->paste();
+            });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    return true;
+}
+
+// The middle button pastes the selection in place of the field's selected
+// text, which it first lets go, as the field itself does.
+bool KeyFilter::middleClick(QLineEdit *edit, const QMouseEvent *event)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() != Qt::MiddleButton || edit->isReadOnly()
+        || !clipboard->supportsSelection())
+        return false;
+    edit->deselect();
+    return pasteCleaned(edit, clipboard->text(QClipboard::Selection));
+}
+
+// A drop inserts where it lands and replaces nothing. When its text needs
+// cleaning, the field gets the same drop with the cleaned text; when
+// nothing of it is left, the drop is refused, so that the program it came
+// from keeps what it would have moved, and the field hides its drop caret
+// as if the drag had left.
+bool KeyFilter::drop(QLineEdit *edit, QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (!data || !data->hasText() || edit->isReadOnly())
+        return false;
+    const QString text = data->text();
+    const QString piece
+        = SingleLineValidator::fitted(text, edit->maxLength() - edit->text().size());
+    if (piece == text)
+        return false;
+    if (piece.isEmpty()) {
+        event->ignore();
+        QDragLeaveEvent left;
+        QCoreApplication::sendEvent(edit, &left);
+        return true;
+    }
+    QMimeData cleaned;
+    cleaned.setText(piece);
+    QDropEvent cleanedDrop(event->position(), event->possibleActions(), &cleaned, event->buttons(),
+        event->modifiers());
+    QCoreApplication::sendEvent(edit, &cleanedDrop);
+    event->setDropAction(cleanedDrop.dropAction());
+    event->setAccepted(cleanedDrop.isAccepted());
+    return true;
 }

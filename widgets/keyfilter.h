@@ -8,8 +8,11 @@
 #include <functional>
 
 class QAbstractButton;
+class QContextMenuEvent;
+class QDropEvent;
 class QInputMethodEvent;
 class QKeyEvent;
+class QMouseEvent;
 class QLineEdit;
 class QValidator;
 
@@ -18,10 +21,14 @@ class QValidator;
 // the field's allowed set go on, every other character is swallowed with a
 // beep. Keys that type no character (arrows, Home, End, Delete, Shift+Insert,
 // function keys) pass untouched, and so does text that arrives by pasting,
-// except that a paste keeps no line break or other control character.
+// except that a paste keeps no line break or other control character: the
+// pasted text is cleaned first, then cut to the room left in the field,
+// never inside a character, and is one step of the field's undo.
+// An input method's commit is judged like typed characters over the range
+// it replaces.
 // A chord with Alt or Meta that no menu item or button took types nothing
 // (it beeps when its key types a character), and a field whose page is
-// hidden takes no key at all.
+// hidden takes no key and nothing from an input method.
 //
 // One filter serves every numeric field of the program.
 class KeyFilter : public QObject
@@ -62,6 +69,9 @@ private:
 
     bool keyPress(QLineEdit *edit, const Guard &guard, QKeyEvent *event);
     bool inputMethod(QLineEdit *edit, const Guard &guard, QInputMethodEvent *event);
+    static bool contextMenu(QLineEdit *edit, const QContextMenuEvent *event);
+    static bool middleClick(QLineEdit *edit, const QMouseEvent *event);
+    static bool drop(QLineEdit *edit, QDropEvent *event);
     static void beep();
 
     QHash<const QObject *, Guard> m_guards;

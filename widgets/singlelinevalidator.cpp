@@ -1,5 +1,7 @@
 #include "widgets/singlelinevalidator.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 
 namespace {
@@ -75,5 +77,19 @@ QString SingleLineValidator::cleaned(const QString &text)
     QString result = text;
     int cursor = int(result.size());
     SingleLineValidator().validate(result, cursor);
+    return result;
+}
+
+QString SingleLineValidator::fitted(const QString &text, qsizetype room)
+{
+    QString result = cleaned(text);
+    if (result.size() <= room)
+        return result;
+    if (room <= 0)
+        return QString();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, result);
+    characters.setPosition(room);
+    const qsizetype end = characters.isAtBoundary() ? room : characters.toPreviousBoundary();
+    result.truncate(std::max(qsizetype(0), end));
     return result;
 }

@@ -9,6 +9,8 @@ FloatingMap::FloatingMap(QWidget *owner)
             | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FloatingMap"));
+    // A window of its own takes the application's direction, not its owner's.
+    setLayoutDirection(Qt::LeftToRight);
     // The title is the map's text, which is empty.
     setWindowTitle(QString());
     // The blank title tells a screen reader nothing; it reads this name instead.

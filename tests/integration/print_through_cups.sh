@@ -3,7 +3,11 @@
 # own (configuration, socket, spool and logs in a temporary folder), makes a
 # PDF queue that writes into that folder the default printer, lets the program
 # print the sample trip there, waits for the job and reads the 21 lines
-# back from the PDF. The cupsd is stopped again however the test ends.
+# back from the PDF. Then two queues that take no job: one set to refuse jobs
+# (cupsreject), which the program must see before it hands a job over, and
+# one that refuses this user when the job is created; on both the program
+# must report "Printer selected is not valid." and no job may exist. The
+# cupsd is stopped again however the test ends.
 #
 # Usage: print_through_cups.sh <printreport executable>
 set -euo pipefail
@@ -66,6 +70,7 @@ CONF
 cat >"$work/cupsd.conf" <<CONF
 Listen $work/cups.sock
 LogLevel info
+AccessLogLevel all
 Browsing No
 WebInterface No
 DefaultShared No
@@ -152,3 +157,38 @@ if [ "$printed" != "$expected" ]; then
   exit 1
 fi
 echo "print_through_cups: one job, one page, the report's lines in order"
+
+# A queue that takes no job: the program reports the printer as not valid,
+# no job exists and the queue writes nothing.
+refused() {
+  local queue=$1
+  lpadmin -d "$queue"
+  if ! "$helper" --refused; then
+    echo "print_through_cups: a job refused by $queue was not reported" >&2
+    exit 1
+  fi
+  if [ -n "$(lpstat -W all -o "$queue" 2>/dev/null)" ]; then
+    echo "print_through_cups: $queue has a job" >&2
+    lpstat -W all -o "$queue" >&2
+    exit 1
+  fi
+  [ ! -e "$work/out/$queue.pdf" ] || { echo "print_through_cups: $queue wrote output" >&2; exit 1; }
+}
+
+# Set to refuse jobs: the program sees it before it makes a job at all.
+lpadmin -p Odmita -E -v "file://$work/out/Odmita.pdf" -P "$ppd"
+cupsreject Odmita
+refused Odmita
+if grep -q 'Create-Job' <(grep '/printers/Odmita' "$work/log/access_log"); then
+  echo "print_through_cups: the program tried to make a job on a queue that refuses jobs" >&2
+  exit 1
+fi
+
+# Takes jobs, but not from this user: the refusal comes when the job is made.
+lpadmin -p Zakazana -E -v "file://$work/out/Zakazana.pdf" -P "$ppd" -u allow:nobody
+refused Zakazana
+if ! grep '/printers/Zakazana' "$work/log/access_log" | grep -q 'Create-Job client-error'; then
+  echo "print_through_cups: no job creation was refused on Zakazana" >&2
+  exit 1
+fi
+echo "print_through_cups: both refused jobs reported, no job on either queue"

@@ -2,7 +2,8 @@
 // printer through the program's own path: the inputs typed into the trip
 // panel of the window, three presses of the recalculate button, a click on
 // the printer button, and the print dialog confirmed as it opens. Exits with
-// 1 when a box was shown or the dialog never came up.
+// 1 when a box was shown or the dialog never came up; with --refused, when
+// anything but the one report "Printer selected is not valid." was shown.
 
 #include "app/application.h"
 #include "app/thlavni.h"
@@ -38,6 +39,7 @@ T *control(QWidget *parent, const char *name)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    const bool refused = QApplication::arguments().contains(QStringLiteral("--refused"));
     setUpApplication(app);
     setDecimalSeparator(QChar(',')); // the texts of the sample trip
 
@@ -66,5 +68,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "printreport: box %s\n", qPrintable(box));
     if (!dialogShown)
         std::fputs("printreport: the print dialog did not come up\n", stderr);
-    return boxes.isEmpty() && dialogShown ? 0 : 1;
+    const QStringList expected = refused
+        ? QStringList {QStringLiteral("F:Printer selected is not valid.")}
+        : QStringList();
+    if (boxes != expected)
+        std::fprintf(stderr, "printreport: expected %s\n",
+            refused ? "the report that the printer is not valid" : "no box");
+    return boxes == expected && dialogShown ? 0 : 1;
 }
