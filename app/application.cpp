@@ -1,9 +1,11 @@
 #include "app/application.h"
 
 #include "app/qttranslations.h"
+#include "app/screenreaderswitch.h"
 #include "generated/version.h"
 #include "numbers/arith.h"
 #include "numbers/decimalseparator.h"
+#include "widgets/accessiblerenewal.h"
 #include "widgets/classicstyle.h"
 
 #include <QApplication>
@@ -50,6 +52,11 @@ protected:
 
 void setUpApplication(QApplication &app)
 {
+    // First, while no window exists: it recognises Qt's accessibility bridge
+    // as the bridge starts.
+    followScreenReaderStatus(app);
+    AccessibleRenewal::follow(&app);
+
     // Qt adopts the environment's locale for the C library; our conversions
     // do their own locale handling, and nothing else may see a decimal comma.
     std::setlocale(LC_NUMERIC, "C");

@@ -3,12 +3,21 @@
 #include "app/accesskeys.h"
 #include "app/hintline.h"
 #include "ui_thlavni.h"
+#include "widgets/screenreader.h"
 
 #include <QIcon>
 #include <QLayout>
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// What a screen reader says when the last page was hidden.
+const QString kNoPage = QStringLiteral("Žádná stránka");
+
+} // namespace
 
 THlavni::THlavni(QWidget *parent)
     : QMainWindow(parent,
@@ -30,6 +39,14 @@ THlavni::THlavni(QWidget *parent)
 
     // The order in which the switching handlers visit the panels.
     m_panels = {ui->Group_Naklady, ui->Group_Dalsi, ui->Group_Info, ui->Group_Mapa, ui->Group_Prog};
+
+    // A screen reader calls each page by its menu item, before the menu
+    // marks the access keys in the captions.
+    const std::pair<QAction *, QGroupBox *> pages[]
+        = {{ui->HM1, ui->Group_Naklady}, {ui->HM2, ui->Group_Dalsi}, {ui->HM3, ui->Group_Info},
+            {ui->HM5, ui->Group_Mapa}, {ui->HM4, ui->Group_Prog}};
+    for (const auto &[item, page] : pages)
+        page->setAccessibleName(item->text());
 
     assignAccessKeys(ui->HlavniMenu->actions());
     connect(ui->HM1, &QAction::triggered, this, &THlavni::HM1Click);
@@ -102,6 +119,8 @@ void THlavni::switchPanel(QGroupBox *panel)
             takeFocusFrom(each);
         each->setVisible(shown);
     }
+    // A blind user hears which page opened, or that the window is empty now.
+    ScreenReader::announce(this, panel->isVisible() ? panel->accessibleName() : kNoPage);
 }
 
 // A control keeps the keyboard focus when its panel is hidden, and typing

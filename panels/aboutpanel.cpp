@@ -9,6 +9,7 @@
 #include "widgets/screenreader.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QUrl>
 
 namespace {
@@ -30,6 +31,38 @@ void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
     palette.setColor(role, colour);
     widget->setPalette(palette);
 }
+
+// The licence does not want tabs (the layout says so): Tab and Shift+Tab move
+// the focus on. Where nothing else on the window takes the focus, Qt's memo
+// would type the tab after all; the key is spent instead, as the platform's
+// memo spends it.
+class TabTypesNothing : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (!tab || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        return !anotherStop(static_cast<QWidget *>(watched));
+    }
+
+private:
+    static bool anotherStop(const QWidget *from)
+    {
+        for (const QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
+            if (w->window() == from->window() && w->isVisible() && w->isEnabled()
+                && (w->focusPolicy() & Qt::TabFocus))
+                return true;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -67,6 +100,7 @@ void AboutPanel::build()
     memoFont.setLetterSpacing(QFont::PercentageSpacing, 97);
     ui->MemoLicence->setFont(memoFont);
     ui->MemoLicence->document()->setDocumentMargin(1);
+    ui->MemoLicence->installEventFilter(new TabTypesNothing(ui->MemoLicence));
 
     connect(new ClickFilter(ui->Label_Odkaz), &ClickFilter::clicked, this,
         &AboutPanel::Label_OdkazClick);

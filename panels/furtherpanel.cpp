@@ -53,6 +53,12 @@ constexpr ScreenReader::ResultRow kResults[] = {
     {"Label38", nullptr, "Skrytá ujetá vzdálenost"},
 };
 
+// What each compute button says when its press is over.
+constexpr const char *kRangeResult[] = {"Label13"};
+constexpr const char *kTankResult[] = {"Label17"};
+constexpr const char *kFillUpResults[] = {"Label24", "Label26", "Label28"};
+constexpr const char *kOdometerResult[] = {"Label36"};
+
 } // namespace
 
 // The controls as the calculators see them, and the calculators over them.
@@ -155,12 +161,16 @@ void FurtherPanel::revealHiddenFields()
         hidden->setVisible(true);
 }
 
+// Each compute press says its calculator's result once it is over, boxes
+// included, and not after a press that a fault ended.
 void FurtherPanel::SpeedButton1Click()
 {
-    runHandler(window(), [this] {
+    const bool completed = runHandler(window(), [this] {
         WidgetNotices notices(window());
         m_calculators->range.compute(notices);
     });
+    if (completed)
+        ScreenReader::announceResults(this, kRangeResult);
 }
 
 void FurtherPanel::SpeedButton2Click()
@@ -170,10 +180,12 @@ void FurtherPanel::SpeedButton2Click()
 
 void FurtherPanel::SpeedButton3Click()
 {
-    runHandler(window(), [this] {
+    const bool completed = runHandler(window(), [this] {
         WidgetNotices notices(window());
         m_calculators->tank.compute(notices);
     });
+    if (completed)
+        ScreenReader::announceResults(this, kTankResult);
 }
 
 void FurtherPanel::SpeedButton4Click()
@@ -185,15 +197,18 @@ void FurtherPanel::SpeedButton5Click()
 {
     // The fill-up step runs synchronously as the action's own handler, which
     // reports its faults itself.
-    runHandler(window(), [this] {
+    m_fillUpStepCompleted = false;
+    const bool completed = runHandler(window(), [this] {
         WidgetNotices notices(window());
         m_calculators->fillUp.compute(notices, [this] { m_spotreba1->trigger(); });
     });
+    if (completed && m_fillUpStepCompleted)
+        ScreenReader::announceResults(this, kFillUpResults);
 }
 
 void FurtherPanel::Spotreba1Execute()
 {
-    runHandler(window(), [this] { m_calculators->fillUp.fillUpStep(); });
+    m_fillUpStepCompleted = runHandler(window(), [this] { m_calculators->fillUp.fillUpStep(); });
 }
 
 void FurtherPanel::SpeedButton6Click()
@@ -203,10 +218,12 @@ void FurtherPanel::SpeedButton6Click()
 
 void FurtherPanel::SpeedButton7Click()
 {
-    runHandler(window(), [this] {
+    const bool completed = runHandler(window(), [this] {
         WidgetNotices notices(window());
         m_calculators->odometer.compute(notices);
     });
+    if (completed)
+        ScreenReader::announceResults(this, kOdometerResult);
 }
 
 void FurtherPanel::SpeedButton8Click()

@@ -44,4 +44,6 @@ private:
     std::unique_ptr<Ui::FurtherPanel> ui;
     std::unique_ptr<Calculators> m_calculators;
     QAction *m_spotreba1 = nullptr;
+    // Whether the last fill-up step ran to its end.
+    bool m_fillUpStepCompleted = false;
 };

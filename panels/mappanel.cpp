@@ -20,6 +20,9 @@ constexpr ScreenReader::Name kNames[] = {
     {"Image1", "Mapa ČR"},
 };
 
+// The notes under the map, seen only once it has left its place.
+constexpr const char *kNotes[] = {"Label29", "Label30"};
+
 // Both scroll bars of the map area are 10 pixels thick, arrows included.
 class ThinScrollBarStyle : public QProxyStyle
 {
@@ -80,6 +83,7 @@ void MapPanel::build()
     ui->ScrollBox2Content->installEventFilter(this);
 
     ScreenReader::describe(this, kNames);
+    ScreenReader::describeCoveredNotes(this, "Image1", kNotes);
 }
 
 // A press on an empty part of the map area starts a drag of the area itself,

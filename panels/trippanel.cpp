@@ -73,6 +73,9 @@ constexpr ScreenReader::ResultRow kResults[] = {
     {"L00", nullptr, "Skrytá celková cena"},
 };
 
+// What a press says when it is over.
+constexpr const char *kAnnounced[] = {"LCC"};
+
 } // namespace
 
 // The controls as the calculator sees them, and the calculator over them.
@@ -169,12 +172,16 @@ void TripPanel::build()
     fitLabelsToText(this);
 }
 
+// The total is said once the press is over, boxes included, and not after a
+// press that a fault ended.
 void TripPanel::Btn_PrepocitatClick()
 {
-    runHandler(window(), [this] {
+    const bool completed = runHandler(window(), [this] {
         WidgetNotices notices(window());
         m_calculation->calculator.press(notices);
     });
+    if (completed)
+        ScreenReader::announceResults(this, kAnnounced);
 }
 
 void TripPanel::Btn_SmazatClick()

@@ -327,6 +327,36 @@ private slots:
         QVERIFY(memo->toPlainText().startsWith("Moje Licence a Historie"));
     }
 
+    void tabLeavesTheLicence_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("fieldUnlocked");
+        QTest::newRow("Tab") << Qt::KeyboardModifiers() << true;
+        QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier) << true;
+        QTest::newRow("Tab, nothing else to go to") << Qt::KeyboardModifiers() << false;
+    }
+
+    // Tab and Shift+Tab move the focus on from the licence, as from the
+    // platform's memo that does not want tabs, and type nothing into it. With
+    // the access field locked, the licence is the page's only stop.
+    void tabLeavesTheLicence()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, fieldUnlocked);
+        Shown shown;
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        if (fieldUnlocked)
+            shown.clickLogo();
+        auto *memo = shown.control<QPlainTextEdit>("MemoLicence");
+        memo->setFocus();
+        QVERIFY(memo->hasFocus());
+        const QString text = memo->toPlainText();
+        QTest::keyClick(memo, Qt::Key_Tab, modifiers);
+        QWidget *next = fieldUnlocked ? static_cast<QWidget *>(shown.field) : memo;
+        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(memo->toPlainText(), text);
+    }
+
     // The JPEGs are decoded when the page is first shown.
     void pictures()
     {

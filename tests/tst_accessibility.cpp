@@ -6,7 +6,9 @@
 #include "support/pages.h"
 #include "support/sampletrip.h"
 #include "support/widgettestmain.h"
+#include "widgets/accessiblerenewal.h"
 #include "widgets/boxes.h"
+#include "widgets/lazypanel.h"
 #include "widgets/screenreader.h"
 
 #include <QAbstractButton>
@@ -18,11 +20,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -211,6 +219,14 @@ void collectTexts(QAccessibleInterface *iface, QStringList &texts)
             collectTexts(child, texts);
 }
 
+// Renews every control that appears for as long as it lives, as the program
+// does while a screen reader listens.
+struct RenewalOn
+{
+    RenewalOn() { AccessibleRenewal::setAlwaysOn(true); }
+    ~RenewalOn() { AccessibleRenewal::setAlwaysOn(false); }
+};
+
 bool hasStaticText(QAccessibleInterface *iface, const QString &text)
 {
     if (iface->role() == QAccessible::StaticText && iface->text(QAccessible::Name) == text)
@@ -230,6 +246,7 @@ class TstAccessibility : public QObject
 private:
     QTemporaryDir m_settingsHome;
     QStringList m_boxes;
+    QStringList m_heard;
     std::unique_ptr<THlavni> m_window;
 
     template <typename T = QWidget>
@@ -289,13 +306,19 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsHome.path());
         setDecimalSeparator(QLatin1Char(','));
         Boxes::setRecorder(&m_boxes);
+        ScreenReader::setAnnouncementRecorder(&m_heard);
     }
 
-    void cleanupTestCase() { Boxes::setRecorder(nullptr); }
+    void cleanupTestCase()
+    {
+        Boxes::setRecorder(nullptr);
+        ScreenReader::setAnnouncementRecorder(nullptr);
+    }
 
     void init()
     {
         m_boxes.clear();
+        m_heard.clear();
         m_window = std::make_unique<THlavni>();
         buildPages(m_window.get());
         m_window->showCentred();
@@ -440,8 +463,9 @@ private slots:
                                   << "231";
     }
 
-    // A result field is read as its row and its value, and the value a client
-    // reads is the one the last press wrote.
+    // A result field is named by its value where a caption on the page says
+    // its row, else by its row and value; the value a client reads is the one
+    // the last press wrote, and an announcement says row and value.
     void resultFields()
     {
         QFETCH(QString, menu);
@@ -457,8 +481,10 @@ private slots:
         auto *label = find<QLabel>(result);
         QAccessibleInterface *iface = accessibleOf(label);
         const QString start = label->text();
+        const auto named
+            = [&](const QString &text) { return caption.isEmpty() ? row + ": " + text : text; };
         QCOMPARE(iface->text(QAccessible::Value), start);
-        QCOMPARE(iface->text(QAccessible::Name), row + ": " + start);
+        QCOMPARE(iface->text(QAccessible::Name), named(start));
 
         for (qsizetype i = 0; i < fields.size(); ++i)
             find<QLineEdit>(fields[i])->setText(values[i]);
@@ -467,7 +493,8 @@ private slots:
         QCOMPARE(label->text(), value);
         QCOMPARE(iface->role(), QAccessible::StaticText);
         QCOMPARE(iface->text(QAccessible::Value), value);
-        QCOMPARE(iface->text(QAccessible::Name), row + ": " + value);
+        QCOMPARE(iface->text(QAccessible::Name), named(value));
+        QCOMPARE(ScreenReader::resultText(label), row + ": " + value);
         // QLabel announces a new text as a change of name only while the label
         // has no fixed accessible name of its own.
         QVERIFY(label->accessibleName().isEmpty());
@@ -554,18 +581,261 @@ private slots:
     void resultFieldAskedForEarly()
     {
         QWidget page;
-        auto *caption = new QLabel(QStringLiteral("Celková cena:"), &page);
-        caption->setObjectName(QStringLiteral("Label_CC"));
-        auto *field = new QLabel(QStringLiteral("0,00 Kč"), &page);
-        field->setObjectName(QStringLiteral("LCC"));
-        QCOMPARE(accessibleOf(field)->text(QAccessible::Name), QStringLiteral("0,00 Kč"));
+        auto *field = new QLabel(QStringLiteral("0"), &page);
+        field->setObjectName(QStringLiteral("L00"));
+        QCOMPARE(accessibleOf(field)->text(QAccessible::Name), QStringLiteral("0"));
 
-        const ScreenReader::ResultRow rows[] = {{"LCC", "Label_CC"}};
+        const ScreenReader::ResultRow rows[] = {{"L00", nullptr, "Skrytá celková cena"}};
         ScreenReader::describe(&page, {}, rows);
-        field->setText(QStringLiteral("998,00 Kč"));
+        field->setText(QStringLiteral("998,00"));
         QCOMPARE(accessibleOf(field)->text(QAccessible::Name),
-            QStringLiteral("Celková cena: 998,00 Kč"));
-        QCOMPARE(accessibleOf(field)->text(QAccessible::Value), QStringLiteral("998,00 Kč"));
+            QStringLiteral("Skrytá celková cena: 998,00"));
+        QCOMPARE(accessibleOf(field)->text(QAccessible::Value), QStringLiteral("998,00"));
+    }
+
+    void switchesSayThePage_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("name");
+        const QStringList names {
+            "Náklady na Cestu", "Další výpočty", "Informace", "Mapa", "O programu"};
+        for (qsizetype i = 0; i < kPages.size(); ++i)
+            QTest::newRow(qPrintable(kPages[i].first)) << kPages[i].second << names[i];
+    }
+
+    // A page is called by its menu item. Each switch says, once, which page
+    // opened, or that no page is shown any more; what says it is never seen.
+    void switchesSayThePage()
+    {
+        QFETCH(QString, panel);
+        QFETCH(QString, name);
+        const QString menu = QTest::currentDataTag();
+        QCOMPARE(accessibleOf(find(panel))->text(QAccessible::Name), name);
+
+        showPage(menu);
+        QCOMPARE(m_heard, QStringList {name});
+        showPage(menu);
+        QCOMPARE(m_heard, (QStringList {name, "Žádná stránka"}));
+        showPage(menu);
+        showPage(menu == "HM1" ? "HM2" : "HM1");
+        QCOMPARE(m_heard.size(), 4);
+        QVERIFY(m_heard.last() != name);
+
+        // The reader is told by a notification of the window that takes the
+        // text as its name; nobody sees it.
+        auto *notice = m_window->findChild<QWidget *>("ScreenReaderNotice");
+        QVERIFY(notice);
+        QVERIFY(!notice->isVisible());
+        QAccessibleInterface *iface = accessibleOf(notice);
+        QCOMPARE(iface->role(), QAccessible::Notification);
+        QCOMPARE(iface->text(QAccessible::Name), m_heard.last());
+        QVERIFY(iface->state().invisible);
+    }
+
+    void pressesSayTheResult_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<QStringList>("boxes");
+
+        using namespace SampleTrip;
+        QStringList noTrip = kExample;
+        noTrip[2] = "";
+        const QString km = "Celková cena: ";
+        QTest::newRow("trip") << "HM1" << kInputs << kExample << "Btn_Prepocitat" << 3
+                              << QStringList {km + "638,00 Kč", km + "998,00 Kč", km + "998,00 Kč"}
+                              << QStringList {};
+        QTest::newRow("fault ends the press")
+            << "HM1" << kInputs << noTrip << "Btn_Prepocitat" << 1 << QStringList {}
+            << QStringList {"F:'' is not a valid floating point value."};
+        QTest::newRow("range") << "HM2" << QStringList {"Edit10", "Edit11"}
+                               << QStringList {"6,2", "45"} << "SpeedButton1" << 1
+                               << QStringList {"Dojezd: 725,81 km"} << QStringList {};
+        QTest::newRow("tank") << "HM2" << QStringList {"Edit12", "Edit13", "Edit14"}
+                              << QStringList {"50", "7", "610"} << "SpeedButton3" << 1
+                              << QStringList {"Spotřeba: 7,05 l"} << QStringList {};
+        const QStringList fillUp {"Edit15", "Edit16", "Edit18"};
+        QTest::newRow("fill-up")
+            << "HM2" << fillUp << QStringList {"12500", "13150", "42,5"} << "SpeedButton5" << 1
+            << QStringList {"Najeto: 650 km, Projeto: 42,5 l, Spotřeba: 6,54 l"} << QStringList {};
+        QTest::newRow("refused fill-up")
+            << "HM2" << fillUp << QStringList {"12500", "13150", "0"} << "SpeedButton5" << 1
+            << QStringList {"Najeto: 650 km, Projeto: 0 l, Spotřeba: 0,00 l"}
+            << QStringList {"I:Musíte zadat natankováno B!"};
+        QTest::newRow("odometer") << "HM2" << QStringList {"Edit19", "Edit17"}
+                                  << QStringList {"12500", "12731"} << "SpeedButton7" << 1
+                                  << QStringList {"Rozdíl: 231"} << QStringList {};
+    }
+
+    // A press says its result once it is over, boxes included, and leaves the
+    // focus where it was; a press that a fault ended says nothing more.
+    void pressesSayTheResult()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, values);
+        QFETCH(QString, button);
+        QFETCH(int, presses);
+        QFETCH(QStringList, heard);
+        QFETCH(QStringList, boxes);
+        showPage(menu);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            find<QLineEdit>(fields[i])->setText(values[i]);
+        QWidget *focus = find(fields.first());
+        focus->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focus);
+
+        m_heard.clear();
+        for (int i = 0; i < presses; ++i)
+            find<QAbstractButton>(button)->click();
+        QCOMPARE(m_heard, heard);
+        QCOMPARE(m_boxes, boxes);
+        QCOMPARE(QApplication::focusWidget(), focus);
+    }
+
+    void numberFields_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Edit2") << "HM1"
+                               << "24,50";
+        QTest::newRow("Edit3") << "HM1"
+                               << "140";
+        QTest::newRow("Edit16") << "HM2"
+                                << "13150";
+    }
+
+    // A number field gives its text whole, as one run of attributes, with its
+    // selection and the place of each character. It changes only by keys, so
+    // that its key filter sees every character: a client cannot set it.
+    void numberFields()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, text);
+        showPage(menu);
+        auto *field = find<QLineEdit>(QTest::currentDataTag());
+        field->setText(text);
+        QAccessibleInterface *iface = accessibleOf(field);
+        QCOMPARE(iface->role(), kEdit);
+        QVERIFY(iface->state().editable);
+        QCOMPARE(iface->text(QAccessible::Value), text);
+
+        QAccessibleTextInterface *textIface = iface->textInterface();
+        QVERIFY(textIface);
+        const int count = textIface->characterCount();
+        QCOMPARE(count, text.size());
+        QCOMPARE(textIface->text(0, count), text);
+        int right = INT_MIN;
+        for (int offset = 0; offset < count; ++offset) {
+            int start = -1;
+            int end = -1;
+            textIface->attributes(offset, &start, &end);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, count);
+
+            const QRect character = textIface->characterRect(offset);
+            QVERIFY(!character.isEmpty());
+            QVERIFY(field->rect().contains(field->mapFromGlobal(character.center())));
+            QVERIFY(character.left() >= right);
+            right = character.right();
+            const QPoint inside(character.left() + 1, character.center().y());
+            QCOMPARE(textIface->offsetAtPoint(inside), offset);
+        }
+
+        field->selectAll();
+        int start = -1;
+        int end = -1;
+        textIface->selection(0, &start, &end);
+        QCOMPARE(textIface->selectionCount(), 1);
+        QCOMPARE(std::pair(start, end), std::pair(0, count));
+
+        QVERIFY(!iface->editableTextInterface());
+        iface->setText(QAccessible::Value, "9x");
+        QCOMPARE(field->text(), text);
+    }
+
+    // A memo places each line where it draws it, one below the other, also the
+    // lines scrolled out of its view; a point in the view gives back the
+    // character drawn there, a line is its text, and the text is one run.
+    void memosPlaceTheirLines()
+    {
+        showPage("HM3");
+        auto *memo = find<QPlainTextEdit>("znackytext2");
+        QAccessibleInterface *iface = accessibleOf(memo);
+        QVERIFY(iface->state().readOnly && iface->state().multiLine);
+        QAccessibleTextInterface *text = iface->textInterface();
+        QVERIFY(text);
+        const int count = text->characterCount();
+        QCOMPARE(text->text(0, count), memo->toPlainText());
+        int start = -1;
+        int end = -1;
+        text->attributes(count / 2, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, count));
+
+        const QRect view(memo->viewport()->mapToGlobal(QPoint(0, 0)), memo->viewport()->size());
+        for (const int scrolled : {0, 40}) {
+            memo->verticalScrollBar()->setValue(scrolled);
+            int above = INT_MIN;
+            int inView = 0;
+            for (QTextBlock block = memo->document()->begin(); block.isValid();
+                 block = block.next()) {
+                if (block.length() < 2)
+                    continue;
+                const QRect first = text->characterRect(block.position());
+                QVERIFY2(first.top() > above, qPrintable(block.text()));
+                above = first.top();
+                if (!view.contains(first))
+                    continue;
+                ++inView;
+                const QPoint onIt(first.left() + 1, first.center().y());
+                QCOMPARE(text->offsetAtPoint(onIt), block.position());
+                QCOMPARE(
+                    text->textAtOffset(block.position(), QAccessible::LineBoundary, &start, &end),
+                    block.text());
+            }
+            QVERIFY(inView > 5);
+            QVERIFY(above > view.bottom());
+        }
+    }
+
+    // A control that appears is an object the reader has never met, so it
+    // cannot keep the hidden state it may have read before; the tree leads to
+    // the new object.
+    void appearingControlsAreNewObjects()
+    {
+        const RenewalOn renewal;
+        QSet<QAccessible::Id> seen;
+        for (const char *name : {"Group_Naklady", "Group_Hodnoty", "Edit1", "LCC"})
+            seen << QAccessible::uniqueId(accessibleOf(find(name)));
+        for (int round = 0; round < 2; ++round) {
+            showPage("HM1");
+            for (const char *name : {"Group_Naklady", "Group_Hodnoty", "Edit1", "LCC"}) {
+                QAccessibleInterface *iface = accessibleOf(find(name));
+                QVERIFY2(!seen.contains(QAccessible::uniqueId(iface)), name);
+                seen << QAccessible::uniqueId(iface);
+                QAccessibleInterface *parent = iface->parent();
+                QCOMPARE(parent->child(parent->indexOfChild(iface)), iface);
+            }
+            showPage("HM1");
+        }
+    }
+
+    // A new identity is never the one given up, also when the object was the
+    // last that Qt made.
+    void renewalTakesANewIdentifier()
+    {
+        QLabel label;
+        QSet<QAccessible::Id> seen {QAccessible::uniqueId(accessibleOf(&label))};
+        for (int i = 0; i < 3; ++i) {
+            const QAccessible::Id renewed = AccessibleRenewal::renew(&label);
+            QVERIFY(!seen.contains(renewed));
+            seen << renewed;
+            QCOMPARE(QAccessible::uniqueId(accessibleOf(&label)), renewed);
+        }
     }
 
     // The floating map's title bar is blank; a client reads a name instead.

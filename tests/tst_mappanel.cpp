@@ -8,6 +8,7 @@
 #include "panels/mappanel.h"
 #include "support/widgettestmain.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -272,6 +273,34 @@ private slots:
         QVERIFY(scrollBarsShown(w.area));
         QCOMPARE(w.content->size(),
             QSize(w.map->geometry().right() + 1, w.map->geometry().bottom() + 1));
+    }
+
+    // A screen reader does not read the notes while the map lies on them, and
+    // reads them once the map has been torn off; docked back on them, the map
+    // hides them again.
+    void notesAreReadOnlyWhenUncovered()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        const auto hidden = [&w](const char *name) {
+            QAccessibleInterface *note = QAccessible::queryAccessibleInterface(w.label(name));
+            return note->state().offscreen;
+        };
+        for (const char *name : {"Label29", "Label30"}) {
+            QVERIFY(hidden(name));
+            QCOMPARE(QAccessible::queryAccessibleInterface(w.label(name))->text(QAccessible::Name),
+                w.label(name)->text());
+        }
+
+        dragMap(w.map, QPoint(5, 5), outside(w));
+        QCOMPARE(w.docking->place(), Place::Floating);
+        QVERIFY(!hidden("Label29"));
+        QVERIFY(!hidden("Label30"));
+
+        dragMap(w.map, QPoint(10, 10), w.areaOnScreen().topLeft() + QPoint(40, 30));
+        QCOMPARE(w.docking->place(), Place::Docked);
+        QVERIFY(hidden("Label29"));
+        QVERIFY(hidden("Label30"));
     }
 
     void smallDragMovesTheMapWithinTheArea()

@@ -8,10 +8,11 @@
 
 #include <exception>
 
-void runHandler(QWidget *owner, const std::function<void()> &handler)
+bool runHandler(QWidget *owner, const std::function<void()> &handler)
 {
     try {
         handler();
+        return true;
     } catch (const Fault &fault) {
         loadArithmeticSettings(); // the next handler computes from a clean state
         Boxes::failure(owner, fault.message());
@@ -20,4 +21,5 @@ void runHandler(QWidget *owner, const std::function<void()> &handler)
     } catch (...) {
         Boxes::failure(owner, QStringLiteral("Unknown failure"));
     }
+    return false;
 }

@@ -1,17 +1,42 @@
 #include "widgets/screenreader.h"
 
+#include "widgets/accessiblerenewal.h"
 #include "widgets/lazypanel.h"
+#include "widgets/memointerface.h"
+#include "widgets/textfieldinterface.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStringList>
+
+#include <utility>
 
 namespace {
 
-// The row a result field belongs to, kept on the label itself.
+// The row a result field belongs to, and whether a caption on the page says
+// it, kept on the label itself.
 constexpr char kRowProperty[] = "screenReaderRow";
+constexpr char kCaptionedProperty[] = "screenReaderCaptioned";
+// Marks the number fields and the memos of a described page.
+constexpr char kFieldProperty[] = "screenReaderField";
+constexpr char kMemoProperty[] = "screenReaderMemo";
+// Marks a note that a control may cover, and keeps whether it was covered
+// when the reader last heard of it.
+constexpr char kNoteProperty[] = "screenReaderNote";
+constexpr char kCoveredProperty[] = "screenReaderCovered";
+// Marks an empty frame of a described page.
+constexpr char kBevelProperty[] = "screenReaderBevel";
+// The window's notification, which says the announcements.
+constexpr char kNoticeName[] = "ScreenReaderNotice";
+
+QStringList *g_announcementRecorder = nullptr;
 
 // The interfaces this file makes, told apart from Qt's own.
 class OwnInterface : public QAccessibleWidget
@@ -20,9 +45,10 @@ public:
     using QAccessibleWidget::QAccessibleWidget;
 };
 
-// A result label: its row and its text as the name, its text as the value.
-// The label keeps an empty accessibleName of its own, so QLabel::setText goes
-// on announcing every new text as a change of name.
+// A result label: its text as the value, and as the name too where a caption
+// says the row; elsewhere its row and its text. The label keeps an empty
+// accessibleName of its own, so QLabel::setText goes on reporting every new
+// text as a change of name.
 class ResultFieldInterface : public OwnInterface
 {
 public:
@@ -36,7 +62,8 @@ public:
         const auto *label = static_cast<const QLabel *>(widget());
         switch (kind) {
         case QAccessible::Name:
-            return label->property(kRowProperty).toString() + QStringLiteral(": ") + label->text();
+            return label->property(kCaptionedProperty).toBool() ? label->text()
+                                                                : ScreenReader::resultText(label);
         case QAccessible::Value:
             return label->text();
         default:
@@ -74,12 +101,13 @@ public:
     }
 };
 
-// A horizontal rule has nothing to say; Qt would name it after its frame.
+// A horizontal rule, or a decoration, has nothing to say; Qt would name it
+// after its frame.
 class RuleInterface : public OwnInterface
 {
 public:
-    explicit RuleInterface(QWidget *rule)
-        : OwnInterface(rule, QAccessible::Separator)
+    explicit RuleInterface(QWidget *rule, QAccessible::Role role = QAccessible::Separator)
+        : OwnInterface(rule, role)
     {
     }
 
@@ -88,6 +116,58 @@ public:
         return kind == QAccessible::Name ? QString() : QAccessibleWidget::text(kind);
     }
 };
+
+// Whether a later sibling, which lies on top of it, hides the whole note.
+bool isCovered(const QWidget *note)
+{
+    const QWidget *parent = note->parentWidget();
+    if (!parent)
+        return false;
+    const QObjectList &siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(note) + 1; i < siblings.size(); ++i) {
+        const auto *sibling = qobject_cast<const QWidget *>(siblings.at(i));
+        if (sibling && !sibling->isHidden() && sibling->geometry().contains(note->geometry()))
+            return true;
+    }
+    return false;
+}
+
+// A note is read by its text, and not at all while it is covered.
+class NoteInterface : public OwnInterface
+{
+public:
+    explicit NoteInterface(QLabel *note)
+        : OwnInterface(note, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QLabel *>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.offscreen = state.offscreen || isCovered(widget());
+        return state;
+    }
+};
+
+bool isNote(const QObject *object)
+{
+    return qobject_cast<const QLabel *>(object) && object->property(kNoteProperty).toBool();
+}
+
+// A drawn frame with nothing in it, such as the bevel around the about
+// page's picture, is decoration; Qt would call it a window frame.
+bool isBevel(const QObject *object)
+{
+    return object->metaObject() == &QFrame::staticMetaObject
+        && object->property(kBevelProperty).toBool();
+}
 
 bool isResultField(const QObject *object)
 {
@@ -98,6 +178,22 @@ bool isMaskedField(const QObject *object)
 {
     const auto *field = qobject_cast<const QLineEdit *>(object);
     return field && field->echoMode() != QLineEdit::Normal;
+}
+
+bool isNumberField(const QObject *object)
+{
+    return qobject_cast<const QLineEdit *>(object) && object->property(kFieldProperty).toBool()
+        && !isMaskedField(object);
+}
+
+bool isMemo(const QObject *object)
+{
+    return qobject_cast<const QPlainTextEdit *>(object) && object->property(kMemoProperty).toBool();
+}
+
+bool isNotice(const QObject *object)
+{
+    return object->objectName() == QLatin1String(kNoticeName);
 }
 
 // The panels draw their horizontal rules as group boxes without a caption or
@@ -117,7 +213,9 @@ bool isMapPicture(const QObject *object)
 
 bool wantsOwnInterface(const QObject *object)
 {
-    return isResultField(object) || isMaskedField(object) || isRule(object) || isMapPicture(object);
+    return isResultField(object) || isMaskedField(object) || isNumberField(object) || isMemo(object)
+        || isRule(object) || isMapPicture(object) || isNotice(object) || isNote(object)
+        || isBevel(object);
 }
 
 QAccessibleInterface *interfaceFactory(const QString &className, QObject *object)
@@ -130,6 +228,16 @@ QAccessibleInterface *interfaceFactory(const QString &className, QObject *object
         return new ResultFieldInterface(static_cast<QLabel *>(widget));
     if (isMaskedField(object))
         return new MaskedFieldInterface(static_cast<QLineEdit *>(widget));
+    if (isNumberField(object))
+        return new TextFieldInterface(static_cast<QLineEdit *>(widget));
+    if (isMemo(object))
+        return new MemoInterface(static_cast<QPlainTextEdit *>(widget));
+    if (isNotice(object))
+        return new OwnInterface(widget, QAccessible::Notification);
+    if (isNote(object))
+        return new NoteInterface(static_cast<QLabel *>(widget));
+    if (isBevel(object))
+        return new RuleInterface(widget, QAccessible::Whitespace);
     if (isRule(object))
         return new RuleInterface(widget);
     if (isMapPicture(object))
@@ -152,7 +260,9 @@ void installInterfaceFactory()
 void dropPlainInterface(QWidget *widget)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
-    if (iface && !dynamic_cast<OwnInterface *>(iface))
+    const bool own = dynamic_cast<OwnInterface *>(iface)
+        || dynamic_cast<TextFieldInterface *>(iface) || dynamic_cast<MemoInterface *>(iface);
+    if (iface && !own)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
@@ -162,6 +272,53 @@ QWidget *control(QWidget *page, const char *name)
     Q_ASSERT_X(found, "ScreenReader::describe", name);
     return found;
 }
+
+// Tells the reader of each note whose cover moved on or off it: the note is
+// a new object to the reader, which therefore asks for its states afresh.
+class CoverWatch : public QObject
+{
+public:
+    CoverWatch(QWidget *cover, QList<QPointer<QLabel>> notes)
+        : QObject(cover)
+        , m_notes(std::move(notes))
+    {
+        cover->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ParentChange:
+        case QEvent::Show:
+        case QEvent::Hide:
+            for (QLabel *note : m_notes)
+                if (note)
+                    report(note);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void report(QLabel *note)
+    {
+        const bool covered = isCovered(note);
+        if (note->property(kCoveredProperty).toBool() == covered)
+            return;
+        note->setProperty(kCoveredProperty, covered);
+        if (QAccessible::isActive())
+            AccessibleRenewal::renew(note);
+        QAccessibleEvent changed(note, covered ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&changed);
+    }
+
+    QList<QPointer<QLabel>> m_notes;
+};
 
 QString withoutColon(QString caption)
 {
@@ -182,6 +339,7 @@ void describeResult(QWidget *page, const ScreenReader::ResultRow &result)
         row = withoutColon(caption->text());
     }
     field->setProperty(kRowProperty, row);
+    field->setProperty(kCaptionedProperty, result.caption != nullptr);
 }
 
 } // namespace
@@ -197,6 +355,15 @@ void describe(QWidget *page, std::span<const Name> names, std::span<const Result
     for (const ResultRow &result : results)
         describeResult(page, result);
 
+    for (QLineEdit *field : page->findChildren<QLineEdit *>())
+        field->setProperty(kFieldProperty, true);
+    for (QPlainTextEdit *memo : page->findChildren<QPlainTextEdit *>())
+        memo->setProperty(kMemoProperty, true);
+    for (QFrame *frame : page->findChildren<QFrame *>())
+        if (frame->metaObject() == &QFrame::staticMetaObject
+            && frame->findChildren<QWidget *>().isEmpty())
+            frame->setProperty(kBevelProperty, true);
+
     QList<QWidget *> widgets = page->findChildren<QWidget *>();
     widgets.prepend(page);
     for (QWidget *widget : widgets) {
@@ -205,6 +372,60 @@ void describe(QWidget *page, std::span<const Name> names, std::span<const Result
         if (wantsOwnInterface(widget))
             dropPlainInterface(widget);
     }
+}
+
+void describeCoveredNotes(QWidget *page, const char *cover, std::span<const char *const> notes)
+{
+    installInterfaceFactory();
+    QList<QPointer<QLabel>> labels;
+    for (const char *name : notes) {
+        auto *note = qobject_cast<QLabel *>(control(page, name));
+        note->setProperty(kNoteProperty, true);
+        note->setProperty(kCoveredProperty, isCovered(note));
+        dropPlainInterface(note);
+        labels << note;
+    }
+    new CoverWatch(control(page, cover), std::move(labels));
+}
+
+QString resultText(const QLabel *field)
+{
+    return field->property(kRowProperty).toString() + QStringLiteral(": ") + field->text();
+}
+
+void announce(QWidget *context, const QString &text)
+{
+    installInterfaceFactory();
+    QWidget *window = context->window();
+    auto *notice
+        = window->findChild<QWidget *>(QLatin1String(kNoticeName), Qt::FindDirectChildrenOnly);
+    if (!notice) {
+        // Never shown: only the reader hears it, and nothing on the screen
+        // moves for it.
+        notice = new QWidget(window);
+        notice->setObjectName(QLatin1String(kNoticeName));
+        notice->hide();
+        dropPlainInterface(notice);
+    }
+    if (g_announcementRecorder)
+        g_announcementRecorder->append(text);
+    // The new name first, so that the reader does not say the one it keeps.
+    notice->setAccessibleName(text);
+    QAccessibleEvent appeared(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&appeared);
+}
+
+void announceResults(QWidget *page, std::span<const char *const> fields)
+{
+    QStringList rows;
+    for (const char *name : fields)
+        rows << resultText(qobject_cast<QLabel *>(control(page, name)));
+    announce(page, rows.join(QStringLiteral(", ")));
+}
+
+void setAnnouncementRecorder(QStringList *recorder)
+{
+    g_announcementRecorder = recorder;
 }
 
 } // namespace ScreenReader
