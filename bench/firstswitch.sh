@@ -7,7 +7,7 @@ set -euo pipefail
 runs=${1:-7}
 source "$(dirname "$0")/common.sh"
 probe=$root/build/bench/libfirstswitch.so
-program=$root/build/release/app/jezdomat
+program=$root/build/release/jezdomat
 
 results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
   for i in \$(seq $runs); do

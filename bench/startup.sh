@@ -21,7 +21,7 @@ results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
   probe=$probe
   $(declare -f measure)
   for i in \$(seq $runs); do
-    echo \"jezdomat \$(measure $root/build/release/app/jezdomat)\"
+    echo \"jezdomat \$(measure $root/build/release/jezdomat)\"
     echo \"empty \$(measure $root/build/bench/emptywindow)\"
   done" 2>/dev/null)
 
