@@ -21,6 +21,9 @@ constexpr ScreenReader::Name kNames[] = {
     {"kodytext", "Seznam kódů krajů"},
 };
 
+// The list by code lies under the list by country while that one is shown.
+constexpr const char *kUnderByCountry[] = {"znackytext2"};
+
 QString readList(const QString &path)
 {
     QFile file(path);
@@ -89,6 +92,7 @@ void InfoPanel::build()
     connect(ui->CheckBox1, &QCheckBox::toggled, this, &InfoPanel::CheckBox1Click);
 
     ScreenReader::describe(this, kNames);
+    ScreenReader::describeCovered(this, "znackytext", kUnderByCountry);
 }
 
 // Flips the by-country list over the by-code list; the check box and the

@@ -83,7 +83,7 @@ void MapPanel::build()
     ui->ScrollBox2Content->installEventFilter(this);
 
     ScreenReader::describe(this, kNames);
-    ScreenReader::describeCoveredNotes(this, "Image1", kNotes);
+    ScreenReader::describeCovered(this, "Image1", kNotes);
 }
 
 // A press on an empty part of the map area starts a drag of the area itself,

@@ -5,6 +5,7 @@
 #include "support/widgettestmain.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QBitmap>
@@ -321,6 +322,22 @@ private slots:
         QVERIFY(!shown.box->isChecked());
         QVERIFY(!shown.byCountry->isVisible());
         QVERIFY(shown.byCode->isVisible());
+    }
+
+    // A screen reader does not read the list by code while the list by
+    // country lies on it.
+    void coveredListIsNotRead()
+    {
+        Shown shown;
+        const auto offscreen = [](QWidget *list) {
+            return QAccessible::queryAccessibleInterface(list)->state().offscreen;
+        };
+        QVERIFY(!offscreen(shown.byCode));
+        shown.page->CheckBox1Click();
+        QVERIFY(offscreen(shown.byCode));
+        QVERIFY(!offscreen(shown.byCountry));
+        shown.page->CheckBox1Click();
+        QVERIFY(!offscreen(shown.byCode));
     }
 
     // The handler flips the list only; it does not look at the check box.

@@ -27,9 +27,9 @@ constexpr char kCaptionedProperty[] = "screenReaderCaptioned";
 // Marks the number fields and the memos of a described page.
 constexpr char kFieldProperty[] = "screenReaderField";
 constexpr char kMemoProperty[] = "screenReaderMemo";
-// Marks a note that a control may cover, and keeps whether it was covered
+// Marks a control that another may cover, and keeps whether it was covered
 // when the reader last heard of it.
-constexpr char kNoteProperty[] = "screenReaderNote";
+constexpr char kCoverableProperty[] = "screenReaderCoverable";
 constexpr char kCoveredProperty[] = "screenReaderCovered";
 // Marks an empty frame of a described page.
 constexpr char kBevelProperty[] = "screenReaderBevel";
@@ -117,19 +117,24 @@ public:
     }
 };
 
-// Whether a later sibling, which lies on top of it, hides the whole note.
-bool isCovered(const QWidget *note)
+// Whether a later sibling, which lies on top of it, hides the whole control.
+bool isCovered(const QWidget *control)
 {
-    const QWidget *parent = note->parentWidget();
+    const QWidget *parent = control->parentWidget();
     if (!parent)
         return false;
     const QObjectList &siblings = parent->children();
-    for (qsizetype i = siblings.indexOf(note) + 1; i < siblings.size(); ++i) {
+    for (qsizetype i = siblings.indexOf(control) + 1; i < siblings.size(); ++i) {
         const auto *sibling = qobject_cast<const QWidget *>(siblings.at(i));
-        if (sibling && !sibling->isHidden() && sibling->geometry().contains(note->geometry()))
+        if (sibling && !sibling->isHidden() && sibling->geometry().contains(control->geometry()))
             return true;
     }
     return false;
+}
+
+bool isCoverable(const QObject *object)
+{
+    return object->property(kCoverableProperty).toBool();
 }
 
 // A note is read by its text, and not at all while it is covered.
@@ -158,8 +163,22 @@ public:
 
 bool isNote(const QObject *object)
 {
-    return qobject_cast<const QLabel *>(object) && object->property(kNoteProperty).toBool();
+    return qobject_cast<const QLabel *>(object) && isCoverable(object);
 }
+
+// A list that another list may lie on is not read while it is covered.
+class CoverableMemoInterface : public MemoInterface
+{
+public:
+    using MemoInterface::MemoInterface;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = MemoInterface::state();
+        state.offscreen = state.offscreen || isCovered(widget());
+        return state;
+    }
+};
 
 // A drawn frame with nothing in it, such as the bevel around the about
 // page's picture, is decoration; Qt would call it a window frame.
@@ -230,6 +249,8 @@ QAccessibleInterface *interfaceFactory(const QString &className, QObject *object
         return new MaskedFieldInterface(static_cast<QLineEdit *>(widget));
     if (isNumberField(object))
         return new TextFieldInterface(static_cast<QLineEdit *>(widget));
+    if (isMemo(object) && isCoverable(object))
+        return new CoverableMemoInterface(static_cast<QPlainTextEdit *>(widget));
     if (isMemo(object))
         return new MemoInterface(static_cast<QPlainTextEdit *>(widget));
     if (isNotice(object))
@@ -273,14 +294,15 @@ QWidget *control(QWidget *page, const char *name)
     return found;
 }
 
-// Tells the reader of each note whose cover moved on or off it: the note is
-// a new object to the reader, which therefore asks for its states afresh.
+// Tells the reader of each control whose cover moved on or off it: the
+// control is a new object to the reader, which therefore asks for its states
+// afresh.
 class CoverWatch : public QObject
 {
 public:
-    CoverWatch(QWidget *cover, QList<QPointer<QLabel>> notes)
+    CoverWatch(QWidget *cover, QList<QPointer<QWidget>> covered)
         : QObject(cover)
-        , m_notes(std::move(notes))
+        , m_covered(std::move(covered))
     {
         cover->installEventFilter(this);
     }
@@ -294,9 +316,9 @@ protected:
         case QEvent::ParentChange:
         case QEvent::Show:
         case QEvent::Hide:
-            for (QLabel *note : m_notes)
-                if (note)
-                    report(note);
+            for (QWidget *control : m_covered)
+                if (control)
+                    report(control);
             break;
         default:
             break;
@@ -305,19 +327,20 @@ protected:
     }
 
 private:
-    static void report(QLabel *note)
+    static void report(QWidget *control)
     {
-        const bool covered = isCovered(note);
-        if (note->property(kCoveredProperty).toBool() == covered)
+        const bool covered = isCovered(control);
+        if (control->property(kCoveredProperty).toBool() == covered)
             return;
-        note->setProperty(kCoveredProperty, covered);
+        control->setProperty(kCoveredProperty, covered);
         if (QAccessible::isActive())
-            AccessibleRenewal::renew(note);
-        QAccessibleEvent changed(note, covered ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+            AccessibleRenewal::renew(control);
+        QAccessibleEvent changed(
+            control, covered ? QAccessible::ObjectHide : QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&changed);
     }
 
-    QList<QPointer<QLabel>> m_notes;
+    QList<QPointer<QWidget>> m_covered;
 };
 
 QString withoutColon(QString caption)
@@ -374,18 +397,18 @@ void describe(QWidget *page, std::span<const Name> names, std::span<const Result
     }
 }
 
-void describeCoveredNotes(QWidget *page, const char *cover, std::span<const char *const> notes)
+void describeCovered(QWidget *page, const char *cover, std::span<const char *const> covered)
 {
     installInterfaceFactory();
-    QList<QPointer<QLabel>> labels;
-    for (const char *name : notes) {
-        auto *note = qobject_cast<QLabel *>(control(page, name));
-        note->setProperty(kNoteProperty, true);
-        note->setProperty(kCoveredProperty, isCovered(note));
-        dropPlainInterface(note);
-        labels << note;
+    QList<QPointer<QWidget>> controls;
+    for (const char *name : covered) {
+        QWidget *control = ::control(page, name);
+        control->setProperty(kCoverableProperty, true);
+        control->setProperty(kCoveredProperty, isCovered(control));
+        dropPlainInterface(control);
+        controls << control;
     }
-    new CoverWatch(control(page, cover), std::move(labels));
+    new CoverWatch(::control(page, cover), std::move(controls));
 }
 
 QString resultText(const QLabel *field)

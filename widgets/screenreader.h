@@ -41,11 +41,12 @@ struct ResultRow
 
 void describe(QWidget *page, std::span<const Name> names, std::span<const ResultRow> results = {});
 
-// Notes of `page` that a control lies on until it is moved away, as the map
-// lies on the map page's two notes until it is torn off: while a note is
-// covered completely, a reader does not read it, and it hears when the note
-// appears or is covered again. `notes` and `cover` are objectNames.
-void describeCoveredNotes(QWidget *page, const char *cover, std::span<const char *const> notes);
+// Controls of `page` that another control, `cover`, lies on until it moves
+// away or is hidden, as the map lies on the map page's two notes until it is
+// torn off, and the list by country on the list by code: while one is
+// covered completely, a reader does not read it, and it hears when the
+// control appears or is covered again. The names are objectNames.
+void describeCovered(QWidget *page, const char *cover, std::span<const char *const> covered);
 
 // A result field's row and value, "Celková cena: 998,00 Kč".
 QString resultText(const QLabel *field);
