@@ -5,6 +5,7 @@
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/reportactions.h"
+#include "support/files.h"
 #include "support/pages.h"
 #include "support/sampletrip.h"
 #include "trip/programinfo.h"
@@ -169,18 +170,6 @@ public:
     QGroupBox *panel = nullptr;
     QListWidget *buffer = nullptr;
 };
-
-QByteArray readFile(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 
