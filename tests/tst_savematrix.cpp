@@ -23,8 +23,8 @@
 
 #include <acl/libacl.h>
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -317,9 +317,7 @@ class TstSaveMatrix : public QObject
 
     Scene fullDevice()
     {
-        struct stat st
-        {
-        };
+        struct stat st = {};
         if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode))
             return {{}, {}, {}, false, {}, {}, QStringLiteral("this system has no /dev/full")};
         link("/dev/full", "device.txt");
@@ -628,7 +626,8 @@ class TstSaveMatrix : public QObject
         });
         auto check = [this] {
             QCOMPARE(m_opened.size(), 1);
-            QVERIFY2(m_opened.first().endsWith(": " + QString::fromLocal8Bit(std::strerror(EACCES))),
+            QVERIFY2(
+                m_opened.first().endsWith(": " + QString::fromLocal8Bit(std::strerror(EACCES))),
                 qPrintable(m_opened.first()));
         };
         return {at("report.txt"), at("report.txt"), {}, false, {}, check, {}};
@@ -646,9 +645,15 @@ class TstSaveMatrix : public QObject
         QFile image(at("btrfs.img"));
         must(image.open(QIODevice::WriteOnly) && image.resize(qint64(120) << 20), "image");
         image.close();
-        if (QProcess::execute("mkfs.btrfs", {"-q", "-f", image.fileName()}) != 0
-            || QProcess::execute("mount", {"-o", "loop", image.fileName(), at("btrfs")}) != 0)
-            return {{}, {}, {}, false, {}, {}, QStringLiteral("cannot make and mount a btrfs image")};
+        const auto run = [](const QString &program, const QStringList &arguments) {
+            QProcess process;
+            process.start(program, arguments);
+            return process.waitForFinished() && process.exitCode() == 0;
+        };
+        if (!run("mkfs.btrfs", {"-q", "-f", image.fileName()})
+            || !run("mount", {"-o", "loop", image.fileName(), at("btrfs")}))
+            return {
+                {}, {}, {}, false, {}, {}, QStringLiteral("cannot make and mount a btrfs image")};
         const QByteArray mountPoint = encoded(at("btrfs"));
         m_undo.push_back([mountPoint] { ::umount2(mountPoint.constData(), MNT_DETACH); });
         put("btrfs/report.txt", QByteArray(8192, 'o'));
@@ -676,7 +681,8 @@ class TstSaveMatrix : public QObject
         };
         return {name, {},
             "Stream write error\nPůvodní obsah souboru " + name
-                + " se nepodařilo vrátit - soubor teď může obsahovat část staré a část nové zprávy!",
+                + " se nepodařilo vrátit - soubor teď může obsahovat část staré a část nové "
+                  "zprávy!",
             false, {}, mixed, {}, {"btrfs/filler"}};
     }
 
@@ -736,7 +742,8 @@ class TstSaveMatrix : public QObject
         }
         must(fd >= 0, "deep folders");
         const int file = ::openat(fd, "report.txt", O_WRONLY | O_CREAT, 0644);
-        must(file >= 0 && ::write(file, kOld.constData(), size_t(kOld.size())) == kOld.size(), "file");
+        must(file >= 0 && ::write(file, kOld.constData(), size_t(kOld.size())) == kOld.size(),
+            "file");
         ::close(file);
         ::close(fd);
         link(encoded(half), "halfway");
