@@ -638,7 +638,7 @@ class TstSaveMatrix : public QObject
     Scene fullCopyOnWriteFileSystem()
     {
         if (::geteuid() != 0)
-            return {{}, {}, {}, false, {}, {}, needsRoot()};
+            return {{}, {}, {}, false, {}, {}, QStringLiteral("needs root to mount a file system")};
         if (QStandardPaths::findExecutable("mkfs.btrfs", {"/usr/sbin", "/sbin"}).isEmpty())
             return {{}, {}, {}, false, {}, {}, QStringLiteral("mkfs.btrfs is not installed")};
         folder("btrfs");
