@@ -1,7 +1,8 @@
 #include "numbers/faults.h"
 
-Fault::Fault(const QString &message)
+Fault::Fault(const QString &message, const QString &followUp)
     : m_message(message)
+    , m_followUp(followUp)
     , m_utf8(message.toUtf8())
 {
 }

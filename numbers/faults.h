@@ -6,17 +6,20 @@
 #include <exception>
 
 // A fault ends the running handler; the handler wrapper shows its message as the
-// failure report. The message text is shown to the user exactly as stored here.
+// failure report, and then the follow-up, if any, in an error box. The texts
+// are shown to the user exactly as stored here.
 class Fault : public std::exception
 {
 public:
-    explicit Fault(const QString &message);
+    explicit Fault(const QString &message, const QString &followUp = QString());
 
     QString message() const { return m_message; }
+    QString followUp() const { return m_followUp; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
     QString m_message;
+    QString m_followUp;
     QByteArray m_utf8;
 };
 

@@ -5,8 +5,10 @@
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/reportactions.h"
+#include "support/files.h"
 #include "support/pages.h"
 #include "support/sampletrip.h"
+#include "trip/filewrites.h"
 #include "trip/programinfo.h"
 #include "trip/report.h"
 #include "widgets/boxes.h"
@@ -32,8 +34,13 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <memory>
 #include <optional>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using Texts = QHash<QString, QString>;
@@ -169,18 +176,6 @@ public:
     QGroupBox *panel = nullptr;
     QListWidget *buffer = nullptr;
 };
-
-QByteArray readFile(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 
@@ -390,6 +385,49 @@ private slots:
         clickSave();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(readFile(good), fileBytes(startingReport("Export")));
+    }
+
+    // When a file rewritten in place cannot get its old content back (made
+    // immutable just then), a second box after the failure report names it.
+    void failedRestoreIsReportedInASecondBox()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to make a file immutable");
+        const QString name = dir.filePath("kept.txt");
+        QVERIFY(writeFile(name, QByteArray(4096, 'o')));
+        QCOMPARE(::link(QFile::encodeName(name), QFile::encodeName(dir.filePath("second.txt"))), 0);
+        const auto immutable = [path = QFile::encodeName(name)](bool on) {
+            const int fd = ::open(path.constData(), O_RDONLY);
+            int flags = 0;
+            ::ioctl(fd, FS_IOC_GETFLAGS, &flags);
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            const bool set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            ::close(fd);
+            return set;
+        };
+        bool madeImmutable = false;
+        FileWrites::setStepHook([&](std::string_view step) {
+            if (step == "undo")
+                madeImmutable = immutable(true);
+        });
+        ReportActions::setSaveDialogRunner(confirm(name));
+        rlimit saved {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited {100, saved.rlim_max};
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        clickSave();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, handler);
+        FileWrites::setStepHook({});
+        if (!madeImmutable)
+            QSKIP("the temporary folder takes no immutable flag");
+        QVERIFY(immutable(false));
+        QCOMPARE(boxes,
+            QStringList({"F:Stream write error.",
+                "E:Původní obsah souboru " + name
+                    + " se nepodařilo vrátit - soubor teď může obsahovat část staré a část nové "
+                      "zprávy!"}));
     }
 
     // The save dialog asks before replacing exactly when the file that the

@@ -3,6 +3,7 @@
 // through ReportFile directly; tst_report saves through the trip panel.
 #include "numbers/faults.h"
 #include "support/asuser.h"
+#include "support/files.h"
 #include "trip/programinfo.h"
 #include "trip/report.h"
 #include "trip/reportfile.h"
@@ -34,23 +35,9 @@ const QStringList kReport = [] {
     return lines;
 }();
 
-QByteArray readFile(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 struct stat statOf(const QString &name)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::lstat(QFile::encodeName(name).constData(), &st) != 0)
         st.st_ino = 0;
     return st;
@@ -75,6 +62,8 @@ private:
             ReportFile::write(name, kReport);
         } catch (const Fault &fault) {
             boxes << "F:" + failureReportText(fault.message());
+            if (!fault.followUp().isEmpty())
+                boxes << "E:" + fault.followUp();
         }
     }
 
@@ -295,7 +284,9 @@ private slots:
         const QByteArray report = ReportFile::encode(kReport);
         QCOMPARE(readFile(name), report);
         const struct stat after = statOf(name);
-        QCOMPARE(after.st_ino != before.st_ino, replaced);
+        // A saver that is not shown trusted.* attributes cannot know that a file
+        // has none, and rewrites every file in place.
+        QCOMPARE(after.st_ino != before.st_ino, replaced && ::geteuid() == 0);
         QCOMPARE(after.st_uid, owner);
         QCOMPARE(after.st_gid, group);
         QCOMPARE(after.st_mode & 07777, mode);

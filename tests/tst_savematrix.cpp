@@ -6,6 +6,8 @@
 
 #include "numbers/faults.h"
 #include "support/asuser.h"
+#include "support/files.h"
+#include "trip/filewrites.h"
 #include "trip/reportfile.h"
 
 #include <QDir>
@@ -14,12 +16,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -34,6 +39,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/xattr.h>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -54,12 +61,6 @@ QByteArray encoded(const QString &path)
     return QFile::encodeName(path);
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 QString errorText()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -68,9 +69,7 @@ QString errorText()
 // Everything about a file that a save keeps, its bytes and inode aside.
 QString identity(const QString &path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::stat(encoded(path).constData(), &st) != 0)
         return QStringLiteral("missing");
     QString text = QStringLiteral("owner %1:%2, mode %3, links %4")
@@ -78,6 +77,12 @@ QString identity(const QString &path)
                        .arg(st.st_gid)
                        .arg(st.st_mode & 07777, 4, 8, QChar(u'0'))
                        .arg(st.st_nlink);
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0)
+        text += QStringLiteral(", flags %1").arg(flags, 0, 16);
+    if (fd >= 0)
+        ::close(fd);
     if (acl_t acl = acl_get_file(encoded(path).constData(), ACL_TYPE_ACCESS)) {
         char *acls = acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS);
         text += QStringLiteral(", ACL ") + QString::fromLatin1(acls);
@@ -135,6 +140,7 @@ struct Scene
     QStringList kept;            // files whose bytes stay as they are
     std::function<void()> check; // what the row checks besides
     QString skip;                // why this row cannot be set up here
+    QStringList appears = {};    // names another actor makes while the save runs
 };
 
 } // namespace
@@ -151,6 +157,10 @@ class TstSaveMatrix : public QObject
     std::vector<std::function<void()>> m_undo; // run backwards after each row
     qint64 m_elapsedMs = 0;
     qint64 m_memoryGrowth = 0;
+    rlim_t m_limitedTo = RLIM_INFINITY; // the file size limit the save runs under
+    QStringList m_opened;               // what nobody's opens of a new file gave
+    int m_master = -1;                  // a pseudo terminal's reading side
+    std::thread m_release;
 
     QString at(const QString &relative) const { return m_root + u'/' + relative; }
 
@@ -307,9 +317,7 @@ class TstSaveMatrix : public QObject
 
     Scene fullDevice()
     {
-        struct stat st
-        {
-        };
+        struct stat st = {};
         if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode))
             return {{}, {}, {}, false, {}, {}, QStringLiteral("this system has no /dev/full")};
         link("/dev/full", "device.txt");
@@ -506,14 +514,10 @@ class TstSaveMatrix : public QObject
         put("plain/report.txt", kOld);
         chmod("plain/report.txt", 0640);
         const QString path = at("plain/report.txt");
-        struct stat before
-        {
-        };
+        struct stat before = {};
         must(::stat(encoded(path).constData(), &before) == 0, "stat");
         auto replaced = [path, inode = before.st_ino] {
-            struct stat after
-            {
-            };
+            struct stat after = {};
             QCOMPARE(::stat(encoded(path).constData(), &after), 0);
             QVERIFY(after.st_ino != inode);
         };
@@ -547,6 +551,268 @@ class TstSaveMatrix : public QObject
         return scene;
     }
 
+    // A second actor.
+
+    // Runs `act` at `step` of the save.
+    void between(const char *step, std::function<void()> act)
+    {
+        FileWrites::setStepHook([step, act](std::string_view reached) {
+            if (reached == step)
+                act();
+        });
+        m_undo.push_back([] { FileWrites::setStepHook({}); });
+    }
+
+    // Files may grow to `bytes` at most while the row runs: a write stops short.
+    void limitFileSize(rlim_t bytes)
+    {
+        rlimit saved {};
+        must(::getrlimit(RLIMIT_FSIZE, &saved) == 0, "getrlimit");
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        m_undo.push_back([saved, handler] {
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, handler);
+        });
+        m_limitedTo = bytes;
+    }
+
+    // The name was free when it was chosen; another program takes it before
+    // the save is done, and keeps it.
+    Scene fileAppearingMeanwhile()
+    {
+        between("written", [this] { put("report.txt", "another program's file\r\n"); });
+        auto kept = [this] { QCOMPARE(readFile(at("report.txt")), "another program's file\r\n"); };
+        return {at("report.txt"), {}, "Cannot create file " + at("report.txt"), false, {}, kept, {},
+            {"report.txt"}};
+    }
+
+    // A link that pointed nowhere is turned to another file while the save
+    // writes through it; the failed save removes only what it made.
+    Scene linkTurnedWhileSaving()
+    {
+        put("unrelated.txt", kOld);
+        link("target.txt", "link.txt");
+        between("created", [this] {
+            ::unlink(encoded(at("link.txt")).constData());
+            link("unrelated.txt", "link.txt");
+        });
+        limitFileSize(100);
+        return {at("link.txt"), {}, QStringLiteral("Stream write error"), false,
+            {at("unrelated.txt")}, {}, {}};
+    }
+
+    // A report readable by its owner alone, in a folder everyone writes to:
+    // nobody may open the new file at any moment.
+    Scene privateFileInASharedFolder()
+    {
+        const QString skip = needsRoot();
+        if (!skip.isEmpty())
+            return {{}, {}, {}, false, {}, {}, skip};
+        chmod(".", 01777);
+        put("report.txt", kOld);
+        chmod("report.txt", 0600);
+        const QStringList before = tree(m_root);
+        m_opened.clear();
+        between("created", [this, before] {
+            for (const QString &name : tree(m_root)) {
+                if (before.contains(name))
+                    continue;
+                AsUser user(kNobody, kNogroup);
+                const int fd = ::open(encoded(at(name)).constData(), O_RDONLY);
+                m_opened << (fd >= 0 ? name + " opened by nobody" : name + ": " + errorText());
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        auto check = [this] {
+            QCOMPARE(m_opened.size(), 1);
+            QVERIFY2(
+                m_opened.first().endsWith(": " + QString::fromLocal8Bit(std::strerror(EACCES))),
+                qPrintable(m_opened.first()));
+        };
+        return {at("report.txt"), at("report.txt"), {}, false, {}, check, {}};
+    }
+
+    // The write stops short, and the old content cannot go back: the file
+    // system copies on write and is full by then.
+    Scene fullCopyOnWriteFileSystem()
+    {
+        if (::geteuid() != 0)
+            return {{}, {}, {}, false, {}, {}, QStringLiteral("needs root to mount a file system")};
+        if (QStandardPaths::findExecutable("mkfs.btrfs", {"/usr/sbin", "/sbin"}).isEmpty())
+            return {{}, {}, {}, false, {}, {}, QStringLiteral("mkfs.btrfs is not installed")};
+        folder("btrfs");
+        QFile image(at("btrfs.img"));
+        must(image.open(QIODevice::WriteOnly) && image.resize(qint64(120) << 20), "image");
+        image.close();
+        const auto run = [](const QString &program, const QStringList &arguments) {
+            QProcess process;
+            process.start(program, arguments);
+            return process.waitForFinished() && process.exitCode() == 0;
+        };
+        if (!run("mkfs.btrfs", {"-q", "-f", image.fileName()})
+            || !run("mount", {"-o", "loop", image.fileName(), at("btrfs")}))
+            return {
+                {}, {}, {}, false, {}, {}, QStringLiteral("cannot make and mount a btrfs image")};
+        const QByteArray mountPoint = encoded(at("btrfs"));
+        m_undo.push_back([mountPoint] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+        put("btrfs/report.txt", QByteArray(8192, 'o'));
+        must(::link(encoded(at("btrfs/report.txt")).constData(),
+                 encoded(at("btrfs/second name.txt")).constData())
+                == 0,
+            "link");
+        limitFileSize(100);
+        between("undo", [this] {
+            ::sync();
+            rlimit unlimited {RLIM_INFINITY, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &unlimited);
+            QFile filler(at("btrfs/filler"));
+            if (filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                while (filler.write(QByteArray(65536, 'f')) > 0) { }
+            filler.close();
+            ::sync();
+            rlimit limited {m_limitedTo, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limited);
+        });
+        const QString name = at("btrfs/report.txt");
+        auto mixed = [this, name] {
+            QVERIFY(readFile(name).startsWith(ReportFile::encode(kLines).left(100)));
+            QCOMPARE(readFile(at("btrfs/second name.txt")), readFile(name));
+        };
+        return {name, {},
+            "Stream write error\nPůvodní obsah souboru " + name
+                + " se nepodařilo vrátit - soubor teď může obsahovat část staré a část nové "
+                  "zprávy!",
+            false, {}, mixed, {}, {"btrfs/filler"}};
+    }
+
+    // A terminal line whose output is stopped (XOFF): the save waits for it a
+    // few seconds, and gets all its bytes through once it goes on.
+    Scene stoppedTerminal(int stoppedMs)
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        must(m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0, "pty");
+        const QByteArray line = ::ptsname(m_master);
+        const int terminal = ::open(line.constData(), O_RDWR | O_NOCTTY);
+        termios raw {};
+        must(terminal >= 0 && ::tcgetattr(terminal, &raw) == 0, "terminal");
+        ::cfmakeraw(&raw);
+        must(::tcsetattr(terminal, TCSANOW, &raw) == 0 && ::tcflow(terminal, TCOOFF) == 0, "XOFF");
+        if (stoppedMs >= 0)
+            m_release = std::thread([terminal, stoppedMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(stoppedMs));
+                ::tcflow(terminal, TCOON);
+            });
+        m_undo.push_back([this, terminal] {
+            if (m_release.joinable())
+                m_release.join();
+            ::close(terminal);
+            ::close(m_master);
+        });
+        link(line, "printer.txt");
+        if (stoppedMs < 0)
+            return {at("printer.txt"), {}, QStringLiteral("Stream write error"), false, {}, {}, {}};
+        auto received = [this] {
+            QByteArray got(65536, '\0');
+            const ssize_t n = ::read(m_master, got.data(), size_t(got.size()));
+            QCOMPARE(got.left(std::max<ssize_t>(n, 0)), ReportFile::encode(kLines));
+        };
+        return {at("printer.txt"), {}, {}, false, {}, received, {}};
+    }
+
+    Scene terminalStoppedForAMoment() { return stoppedTerminal(1500); }
+    Scene terminalNeverResumed() { return stoppedTerminal(-1); }
+
+    // An existing file in a folder whose real path is longer than PATH_MAX,
+    // reached through two links.
+    Scene folderPastPathMax()
+    {
+        const QString part = QString(200, u'd');
+        QString half;
+        for (int i = 0; i < 13; ++i)
+            half += (i ? "/" : "") + part;
+        int fd = ::open(encoded(m_root).constData(), O_PATH | O_DIRECTORY);
+        for (int level = 0; level < 26 && fd >= 0; ++level) {
+            must(::mkdirat(fd, encoded(part).constData(), 0755) == 0, "mkdir");
+            const int deeper = ::openat(fd, encoded(part).constData(), O_PATH | O_DIRECTORY);
+            if (level == 12)
+                must(::symlinkat(encoded(half).constData(), deeper, "onwards") == 0, "symlink");
+            ::close(fd);
+            fd = deeper;
+        }
+        must(fd >= 0, "deep folders");
+        const int file = ::openat(fd, "report.txt", O_WRONLY | O_CREAT, 0644);
+        must(file >= 0 && ::write(file, kOld.constData(), size_t(kOld.size())) == kOld.size(),
+            "file");
+        ::close(file);
+        ::close(fd);
+        link(encoded(half), "halfway");
+        // Removed from the deepest folder up: its path is too long for a name.
+        m_undo.push_back([this, part] {
+            const QByteArray folder = encoded(part);
+            for (int depth = 26; depth > 0; --depth) {
+                int at = ::open(encoded(m_root).constData(), O_PATH | O_DIRECTORY);
+                for (int i = 0; i < depth - 1; ++i) {
+                    const int deeper = ::openat(at, folder.constData(), O_PATH | O_DIRECTORY);
+                    ::close(at);
+                    at = deeper;
+                }
+                const int last = ::openat(at, folder.constData(), O_PATH | O_DIRECTORY);
+                ::unlinkat(last, "report.txt", 0);
+                ::unlinkat(last, "onwards", 0);
+                ::close(last);
+                ::unlinkat(at, folder.constData(), AT_REMOVEDIR);
+                ::close(at);
+            }
+        });
+        const QString chosen = at("halfway/onwards/report.txt");
+        return {chosen, chosen, {}, false, {}, {}, {}};
+    }
+
+    // out.txt -> /dev/fd/N, N being the program's open log: the report goes
+    // into that log after what it holds, and the log stays the same file.
+    Scene linkToAnOpenDescriptor()
+    {
+        put("log.txt", "earlier output\n");
+        const int log = ::open(encoded(at("log.txt")).constData(), O_WRONLY | O_APPEND);
+        must(log >= 0, "log");
+        m_undo.push_back([log] { ::close(log); });
+        link("/dev/fd/" + QByteArray::number(log), "out.txt");
+        auto appended = [this, log] {
+            QVERIFY(::write(log, "later output\n", 13) == 13);
+            QCOMPARE(readFile(at("log.txt")),
+                "earlier output\n" + ReportFile::encode(kLines) + "later output\n");
+        };
+        return {at("out.txt"), {}, {}, false, {}, appended, {}};
+    }
+
+    // What a replacement could not carry: an attribute its saver is not
+    // shown, or an inode flag.
+    Scene trustedAttributeSavedByItsOwner()
+    {
+        QString skip = needsRoot();
+        if (!skip.isEmpty())
+            return {{}, {}, {}, false, {}, {}, skip};
+        chmod(".", 0777);
+        put("report.txt", kOld);
+        chown("report.txt", kNobody, kNogroup);
+        skip = setAttribute("report.txt", "trusted.note");
+        return {at("report.txt"), at("report.txt"), {}, true, {}, {}, skip};
+    }
+
+    Scene inodeFlag()
+    {
+        put("report.txt", kOld);
+        const int fd = ::open(encoded(at("report.txt")).constData(), O_RDONLY);
+        int flags = 0;
+        const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+            && (flags |= FS_NODUMP_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        const QString why = "the temporary folder takes no nodump flag: " + errorText();
+        if (fd >= 0)
+            ::close(fd);
+        return {at("report.txt"), at("report.txt"), {}, false, {}, {}, set ? QString() : why};
+    }
+
     static const QList<QPair<const char *, Setup>> &rows()
     {
         using T = TstSaveMatrix;
@@ -578,6 +844,16 @@ class TstSaveMatrix : public QObject
             {"full file system, own file", &T::fullFileSystemOwnFile},
             {"full file system, another user's sparse file",
                 &T::fullFileSystemAnotherUsersSparseFile},
+            {"file appearing under a new name meanwhile", &T::fileAppearingMeanwhile},
+            {"link turned while saving through it", &T::linkTurnedWhileSaving},
+            {"private file in a shared folder", &T::privateFileInASharedFolder},
+            {"full copy-on-write file system, hard-linked file", &T::fullCopyOnWriteFileSystem},
+            {"terminal stopped for a moment", &T::terminalStoppedForAMoment},
+            {"terminal never resumed", &T::terminalNeverResumed},
+            {"existing file in a folder past PATH_MAX", &T::folderPastPathMax},
+            {"link to an open descriptor", &T::linkToAnOpenDescriptor},
+            {"trusted attribute, saved by its owner", &T::trustedAttributeSavedByItsOwner},
+            {"inode flag", &T::inodeFlag},
         };
         return list;
     }
@@ -595,11 +871,18 @@ class TstSaveMatrix : public QObject
         QElapsedTimer timer;
         timer.start();
         QString fault;
+        rlimit saved {};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const rlimit limited {std::min(m_limitedTo, saved.rlim_max), saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
         try {
             ReportFile::write(scene.chosen, kLines);
         } catch (const Fault &failure) {
             fault = failure.message();
+            if (!failure.followUp().isEmpty())
+                fault += u'\n' + failure.followUp();
         }
+        ::setrlimit(RLIMIT_FSIZE, &saved);
         m_elapsedMs = timer.elapsed();
         m_memoryGrowth = peakResidentBytes() - resident;
         return fault;
@@ -612,6 +895,7 @@ private slots:
         QVERIFY(m_folder->isValid());
         m_root = m_folder->path();
         m_setupError.clear();
+        m_limitedTo = RLIM_INFINITY;
     }
 
     void cleanup()
@@ -659,6 +943,8 @@ private slots:
         }
         for (auto it = kept.cbegin(); it != kept.cend(); ++it)
             QCOMPARE(readFile(it.key()), it.value());
+        for (const QString &name : scene.appears)
+            expectedTree << name;
         expectedTree.sort();
         QCOMPARE(tree(m_root), expectedTree);
         if (scene.check)

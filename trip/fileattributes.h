@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QByteArray>
-
-// What a file carries besides its bytes, owner and permission bits: its access
-// control list and its extended attributes.
+// What a file carries besides its bytes and owner: its permission bits and
+// access control list, its extended attributes and its inode flags.
 namespace FileAttributes {
 
-// Gives the file open as `to` the access control list and the extended
-// attributes of the file at `from`, and takes from it those that `from` lacks
-// (an entry inherited from its folder's default ACL, say). False when any of
-// them cannot be read or copied; `to` is then left half done.
-bool copy(const QByteArray &from, int to);
+// Gives the file open as `to` all that the file open as `from` carries. False
+// when any of it cannot be read or given, or when `from` may carry
+// attributes that this process is not shown; `to` is then left half done.
+bool copy(int from, int to);
 
 } // namespace FileAttributes

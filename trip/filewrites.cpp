@@ -1,242 +1,226 @@
 #include "trip/filewrites.h"
 
 #include "trip/fileattributes.h"
-#include "trip/savetarget.h"
 
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
-#include <utility>
+#include <poll.h>
 
 namespace FileWrites {
 
 namespace {
 
-// No open below may wait: a named pipe without a reader or a slow device
-// would freeze the window for good.
+using SaveTarget::Found;
+
+// No open may wait: a slow device would freeze the window for good.
 constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// A device that takes no byte for this long has failed.
+constexpr int kPatienceMs = 5000;
 
-// Closes the descriptor when the scope ends, and removes the file it was
-// made for unless told to keep it.
-class Descriptor
+std::function<void(std::string_view)> g_hook;
+
+void reached(std::string_view step)
 {
-public:
-    explicit Descriptor(int fd, QByteArray removeOnFailure = QByteArray())
-        : m_fd(fd)
-        , m_path(fd >= 0 ? std::move(removeOnFailure) : QByteArray())
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_path.isEmpty())
-            ::unlink(m_path.constData());
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int fd() const { return m_fd; }
-    const QByteArray &path() const { return m_path; }
-    void removeOnFailure(QByteArray path) { m_path = std::move(path); }
-    void keep() { m_path.clear(); }
-    bool close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-    QByteArray m_path;
-};
-
-// Writes from the descriptor's position on; `written` tells how far it got.
-bool writeAll(int fd, const QByteArray &bytes, size_t &written)
-{
-    written = 0;
-    while (written < size_t(bytes.size())) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size()) - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += size_t(n);
-    }
-    return true;
+    if (g_hook)
+        g_hook(step);
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
+bool sameFile(const struct stat &a, const struct stat &b)
 {
-    size_t written = 0;
-    return writeAll(fd, bytes, written);
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Writes all of `bytes` at `offset`, or at the descriptor's position when it
+// is negative; `written` tells how far it got.
+bool writeAll(int fd, const QByteArray &bytes, size_t &written, off_t offset)
+{
+    const size_t size = size_t(bytes.size());
+    for (written = 0; written < size;) {
+        const char *from = bytes.constData() + written;
+        const ssize_t n = offset < 0 ? ::write(fd, from, size - written)
+                                     : ::pwrite(fd, from, size - written, offset + off_t(written));
+        pollfd ready {fd, POLLOUT, 0};
+        if (n > 0)
+            written += size_t(n);
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+            return false;
+        else if (errno == EAGAIN && ::poll(&ready, 1, kPatienceMs) == 0)
+            return false;
+    }
+    return true;
 }
 
 bool readHead(int fd, qsizetype size, QByteArray &head)
 {
     head = QByteArray(size, '\0');
-    qsizetype got = 0;
-    while (got < size) {
+    for (qsizetype got = 0; got < size;) {
         const ssize_t n = ::pread(fd, head.data() + got, size_t(size - got), off_t(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+        if (n == 0 || (n < 0 && errno != EINTR))
             return false;
-        got += n;
+        got += std::max<ssize_t>(n, 0);
     }
     return true;
 }
 
-// The length of the name in the folder may not pass the folder's limit: a
-// long name is cut, at the start of a character, to leave room for the
-// random ending.
-QByteArray temporaryName(const QByteArray &target)
+// A file made beside the target, its owner's alone until it takes the old
+// file's identity. Unless committed, it is removed again, by its name in the
+// folder and only while that name still holds the file made here.
+class Temporary
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    constexpr qsizetype kEnding = 7;
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = target.left(slash + 1);
-    QByteArray base = target.mid(slash + 1);
-    const long limit = ::pathconf(folder.isEmpty() ? "." : folder.constData(), _PC_NAME_MAX);
-    qsizetype room = std::max<qsizetype>(0, (limit > 0 ? limit : 255) - kEnding);
-    if (base.size() > room) {
-        while (room > 0 && (uchar(base.at(room)) & 0xC0) == 0x80)
-            --room;
-        base.truncate(room);
-    }
-    QByteArray name = folder + base + '.';
-    for (int i = 0; i < kEnding - 1; ++i)
-        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
-    return name;
-}
-
-Descriptor createTemporary(const QByteArray &target)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = temporaryName(target);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666);
-        if (fd >= 0)
-            return Descriptor(fd, name);
-        if (errno != EEXIST)
-            break;
-    }
-    return Descriptor(-1);
-}
-
-// A replacement takes the old file's owner, group, permission bits, ACL and
-// extended attributes, or is given up when the system does not allow them.
-// (A new file's permissions come from the umask, as for any file created.)
-bool takeIdentity(int fd, const QByteArray &oldPath, const struct stat &old)
-{
-    struct stat now
+public:
+    explicit Temporary(int folder)
+        : m_folder(folder)
     {
-    };
-    if (::fstat(fd, &now) != 0)
+        static const char letters[]
+            = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int attempt = 0; attempt < 100 && m_fd.get() < 0; ++attempt) {
+            m_name = ".jezdomat-";
+            for (int i = 0; i < 8; ++i)
+                m_name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+            m_fd = Fd(::openat(
+                folder, m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0600));
+            if (m_fd.get() < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_fd.get() >= 0 && ::fstat(m_fd.get(), &m_made) == 0)
+            reached("created");
+        else
+            m_fd = Fd();
+    }
+    ~Temporary()
+    {
+        struct stat now = {};
+        if (!m_committed && m_made.st_nlink > 0
+            && ::fstatat(m_folder, m_name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+            && sameFile(now, m_made))
+            ::unlinkat(m_folder, m_name.constData(), 0);
+    }
+    Temporary(const Temporary &) = delete;
+    Temporary &operator=(const Temporary &) = delete;
+
+    int fd() const { return m_fd.get(); }
+
+    bool fill(const QByteArray &bytes)
+    {
+        size_t written = 0;
+        const bool filled
+            = writeAll(m_fd.get(), bytes, written, 0) && ::fsync(m_fd.get()) == 0 && m_fd.close();
+        reached("written");
+        return filled;
+    }
+
+    // Gives the file `name`: a plain rename replaces whatever stands there.
+    bool rename(const QByteArray &name, unsigned flags)
+    {
+        m_committed
+            = ::renameat2(m_folder, m_name.constData(), m_folder, name.constData(), flags) == 0;
+        // A file system without RENAME_NOREPLACE: a new link refuses a taken
+        // name all the same, and the temporary name goes when this one does.
+        if (!m_committed && errno == EINVAL && flags == RENAME_NOREPLACE)
+            return ::linkat(m_folder, m_name.constData(), m_folder, name.constData(), 0) == 0;
+        return m_committed;
+    }
+
+private:
+    int m_folder;
+    QByteArray m_name;
+    Fd m_fd;
+    struct stat m_made = {};
+    bool m_committed = false;
+};
+
+// The replacement takes everything the old file carries, its owner aside (it
+// must be the saver's own), before it takes the old permission bits and
+// before any content.
+bool takeIdentity(int fd, const Found &target)
+{
+    const Fd old(
+        ::openat(target.folder.get(), target.name.constData(), O_RDONLY | O_NOFOLLOW | kOpenFlags));
+    struct stat was = {};
+    struct stat now = {};
+    if (old.get() < 0 || ::fstat(old.get(), &was) != 0 || !sameFile(was, target.status)
+        || was.st_nlink != 1 || was.st_uid != ::geteuid()
+        || ::fchown(fd, uid_t(-1), was.st_gid) != 0 || !FileAttributes::copy(old.get(), fd)
+        || ::fchmod(fd, was.st_mode & 07777) != 0 || ::fstat(fd, &now) != 0)
         return false;
-    if (now.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
-        return false;
-    const mode_t bits = old.st_mode & 07777;
-    if (::fchmod(fd, bits) != 0 || !FileAttributes::copy(oldPath, fd) || ::fstat(fd, &now) != 0)
-        return false;
-    return now.st_uid == old.st_uid && now.st_gid == old.st_gid && (now.st_mode & 07777) == bits;
+    return now.st_uid == was.st_uid && now.st_gid == was.st_gid && now.st_mode == was.st_mode;
 }
 
-bool flush(Descriptor &file, const QByteArray &bytes)
+// Puts back what the failed write covered, and the old length.
+bool putBack(int fd, const QByteArray &overwritten, off_t size)
 {
-    return writeAll(file.fd(), bytes) && ::fsync(file.fd()) == 0 && file.close();
-}
-
-Outcome fill(Descriptor &file, const QByteArray &bytes)
-{
-    if (!flush(file, bytes))
-        return Outcome::Failed;
-    file.keep();
-    return Outcome::Written;
-}
-
-// Puts back what the failed write covered. Only the bytes actually
-// overwritten go back: their blocks exist now, so on a full disk (of a file
-// system that writes in place) they still fit, where a hole the write did not
-// reach would need new blocks.
-void putBack(int fd, const QByteArray &head, size_t written, off_t size)
-{
-    const QByteArray overwritten = head.left(qsizetype(std::min(written, size_t(head.size()))));
-    if (::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, overwritten) && ::ftruncate(fd, size) == 0)
-        ::fsync(fd);
+    size_t written = 0;
+    return writeAll(fd, overwritten, written, 0) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
 }
 
 } // namespace
 
-Outcome replace(const QByteArray &target, const QByteArray &bytes, const struct stat *old)
+void setStepHook(std::function<void(std::string_view step)> hook)
 {
-    Descriptor file = createTemporary(target);
-    if (file.fd() < 0 || (old && !takeIdentity(file.fd(), target, *old)))
-        return Outcome::NotTried;
-    const QByteArray temporary = file.path();
-    if (!flush(file, bytes))
-        return Outcome::Failed;
-    if (::rename(temporary.constData(), target.constData()) != 0)
-        return Outcome::NotTried;
-    file.keep();
-    return Outcome::Written;
+    g_hook = std::move(hook);
 }
 
-Outcome create(const QByteArray &name, const QByteArray &bytes)
+Outcome writeNew(const Found &target, const QByteArray &bytes)
 {
-    Descriptor file(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666), name);
-    return file.fd() < 0 ? Outcome::CannotOpen : fill(file, bytes);
-}
-
-Outcome createThroughLink(const QByteArray &link, const QByteArray &bytes)
-{
-    // O_EXCL would refuse any link; without it, a file that appeared since
-    // the link was found dangling shows by its kind or its size.
-    Descriptor file(::open(link.constData(), O_WRONLY | O_CREAT | kOpenFlags, 0666));
-    struct stat status
-    {
-    };
-    if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)
-        || status.st_size != 0)
+    Temporary file(target.folder.get());
+    if (file.fd() < 0)
         return Outcome::CannotOpen;
-    file.removeOnFailure(SaveTarget::realPath(link));
-    return fill(file, bytes);
+    if (!file.fill(bytes))
+        return Outcome::Failed;
+    return file.rename(target.name, RENAME_NOREPLACE) ? Outcome::Written : Outcome::CannotOpen;
 }
 
-Outcome rewriteInPlace(const QByteArray &path, const QByteArray &bytes, const struct stat &old)
+Outcome replace(const Found &target, const QByteArray &bytes)
 {
-    Descriptor file(::open(path.constData(), O_RDWR | O_NOFOLLOW | kOpenFlags));
-    const int fd = file.fd();
-    struct stat now
-    {
-    };
+    Temporary file(target.folder.get());
+    if (file.fd() < 0 || !takeIdentity(file.fd(), target))
+        return Outcome::NotTried;
+    if (!file.fill(bytes))
+        return Outcome::Failed;
+    struct stat now = {};
+    if (::fstatat(target.folder.get(), target.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0
+        || !sameFile(now, target.status))
+        return Outcome::CannotOpen;
+    return file.rename(target.name, 0) ? Outcome::Written : Outcome::NotTried;
+}
+
+Outcome rewriteInPlace(const Found &target, const QByteArray &bytes)
+{
+    Fd file(
+        ::openat(target.folder.get(), target.name.constData(), O_RDWR | O_NOFOLLOW | kOpenFlags));
+    const int fd = file.get();
+    struct stat now = {};
     QByteArray head;
-    if (fd < 0 || ::fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino
+    if (fd < 0 || ::fstat(fd, &now) != 0 || !sameFile(now, target.status)
         || !readHead(fd, std::min<qsizetype>(now.st_size, bytes.size()), head))
         return Outcome::CannotOpen;
     size_t written = 0;
-    if (writeAll(fd, bytes, written) && ::fdatasync(fd) == 0
-        && ::ftruncate(fd, off_t(bytes.size())) == 0) {
-        // The old end is gone now: a failure to flush is reported, and the
-        // file holds the new bytes.
+    // Once the old end is cut off, the file holds the new bytes: a failure
+    // to flush is then reported as it is.
+    if (writeAll(fd, bytes, written, 0) && ::fdatasync(fd) == 0
+        && ::ftruncate(fd, off_t(bytes.size())) == 0)
         return ::fsync(fd) == 0 && file.close() ? Outcome::Written : Outcome::Failed;
-    }
-    putBack(fd, head, written, now.st_size);
-    return Outcome::Failed;
+    reached("undo");
+    return putBack(fd, head.left(qsizetype(std::min(written, size_t(head.size())))), now.st_size)
+        ? Outcome::Failed
+        : Outcome::Mixed;
 }
 
-Outcome writeDevice(const QByteArray &path, const QByteArray &bytes)
+Outcome writeStream(const Found &target, const QByteArray &bytes)
 {
-    Descriptor file(::open(path.constData(), O_WRONLY | kOpenFlags));
-    struct stat status
-    {
-    };
-    if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0
-        || !(S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)))
+    // A file open elsewhere (the log behind /dev/stdout) keeps what it holds.
+    const int append = S_ISREG(target.status.st_mode) ? O_APPEND : 0;
+    Fd file(::openat(target.folder.get(), target.name.constData(), O_WRONLY | append | kOpenFlags));
+    struct stat now = {};
+    size_t written = 0;
+    if (file.get() < 0 || ::fstat(file.get(), &now) != 0 || !sameFile(now, target.status))
         return Outcome::CannotOpen;
-    return writeAll(file.fd(), bytes) && file.close() ? Outcome::Written : Outcome::Failed;
+    return writeAll(file.get(), bytes, written, -1) && file.close() ? Outcome::Written
+                                                                    : Outcome::Failed;
 }
 
 } // namespace FileWrites

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "trip/savetarget.h"
+
 #include <QByteArray>
 
-#include <sys/stat.h>
+#include <functional>
+#include <string_view>
 
-// The ways a few bytes are put into a file so that a failure leaves what was
-// there before. None of them waits for a reader or a device.
+// The ways the report is put into the file a name was located as, each
+// relative to the folder's handle. None of them waits for good: an open never
+// waits, a device is given a few seconds to take the bytes.
 namespace FileWrites {
 
 enum class Outcome {
@@ -13,29 +17,27 @@ enum class Outcome {
     NotTried,   // this way is closed here; nothing changed, another may serve
     CannotOpen, // the file cannot be created or opened for writing; nothing changed
     Failed,     // writing stopped short; what was there before is kept
+    Mixed,      // writing stopped short, and what was there could not be put back
 };
 
-// Writes a new file beside `target` and renames it into its place. With
-// `old`, the new file first takes the old one's owner, group, permission
-// bits, access control list and extended attributes, or the way is not
-// tried. The new file's name stays within the folder's limit for names.
-Outcome replace(const QByteArray &target, const QByteArray &bytes, const struct stat *old);
+// A new file: written under a private temporary name beside it, then given
+// its name only if no file took that name meanwhile.
+Outcome writeNew(const SaveTarget::Found &target, const QByteArray &bytes);
 
-// Creates the file `name`, which does not exist, and writes into it; removes
-// it again when writing fails.
-Outcome create(const QByteArray &name, const QByteArray &bytes);
+// An existing file replaced by a new one, when the new one can be the same to
+// everyone else (one name, the owner, group, permission bits, ACL, extended
+// attributes and inode flags); otherwise NotTried.
+Outcome replace(const SaveTarget::Found &target, const QByteArray &bytes);
 
-// The same for the name of a link that points nowhere yet: the kernel
-// creates the file it points to, in the folder the link really lies in.
-Outcome createThroughLink(const QByteArray &link, const QByteArray &bytes);
+// An existing file written over where it is; what the new bytes cover is held
+// in memory and put back when the write fails.
+Outcome rewriteInPlace(const SaveTarget::Found &target, const QByteArray &bytes);
 
-// Writes over the existing regular file at `path`, which keeps everything
-// but its bytes. Only the part of the old content that the new bytes cover is
-// held (in memory, as long as the new bytes); the rest stays in the file
-// until the new bytes are on the disk, and is only then cut off.
-Outcome rewriteInPlace(const QByteArray &path, const QByteArray &bytes, const struct stat &old);
+// A device, or a file open elsewhere (appended to), written as it is.
+Outcome writeStream(const SaveTarget::Found &target, const QByteArray &bytes);
 
-// Writes to a character or block device as it is.
-Outcome writeDevice(const QByteArray &path, const QByteArray &bytes);
+// tst_savematrix: runs between two steps of a save ("created", "written",
+// "undo"), where a second actor would strike.
+void setStepHook(std::function<void(std::string_view step)> hook);
 
 } // namespace FileWrites

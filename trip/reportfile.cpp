@@ -2,7 +2,6 @@
 
 #include "numbers/faults.h"
 #include "trip/filewrites.h"
-#include "trip/savetarget.h"
 
 #include <QFile>
 
@@ -11,7 +10,6 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace ReportFile {
 
@@ -93,43 +91,25 @@ namespace {
 using FileWrites::Outcome;
 using SaveTarget::Kind;
 
-bool writable(const QByteArray &path)
-{
-    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;
-}
+const QString kMixed = QStringLiteral("Původní obsah souboru %1 se nepodařilo vrátit - soubor teď "
+                                      "může obsahovat část staré a část nové zprávy!");
 
-// Replacing the file is safe when the new one is the same to everyone else:
-// one name, the same owner, group, permission bits, ACL and extended
-// attributes. Otherwise the file is rewritten where it is.
-Outcome saveOver(const SaveTarget::Found &target, const QByteArray &bytes)
-{
-    if (!writable(target.path))
-        return Outcome::CannotOpen;
-    if (target.status.st_nlink == 1 && target.status.st_uid == ::geteuid()) {
-        const Outcome replaced = FileWrites::replace(target.path, bytes, &target.status);
-        if (replaced != Outcome::NotTried)
-            return replaced;
-    }
-    return FileWrites::rewriteInPlace(target.path, bytes, target.status);
-}
-
+// Locate, choose, write, then commit or undo: each way of writing ends in
+// one of the outcomes.
 Outcome save(const SaveTarget::Found &target, const QByteArray &bytes)
 {
+    const bool writable = target.kind != Kind::Refused
+        && ::faccessat(target.folder.get(), target.name.constData(), W_OK, AT_EACCESS) == 0;
     switch (target.kind) {
-    case Kind::Missing: {
-        // Where no temporary file can be made and renamed beside it (a file
-        // system that takes shorter names than it tells), the file is
-        // written directly.
-        const Outcome replaced = FileWrites::replace(target.path, bytes, nullptr);
-        return replaced == Outcome::NotTried ? FileWrites::create(target.path, bytes) : replaced;
+    case Kind::New:
+        return FileWrites::writeNew(target, bytes);
+    case Kind::Existing: {
+        const Outcome replaced
+            = writable ? FileWrites::replace(target, bytes) : Outcome::CannotOpen;
+        return replaced == Outcome::NotTried ? FileWrites::rewriteInPlace(target, bytes) : replaced;
     }
-    case Kind::DanglingLink:
-        return FileWrites::createThroughLink(target.path, bytes);
-    case Kind::Regular:
-        return saveOver(target, bytes);
-    case Kind::Device:
-        return writable(target.path) ? FileWrites::writeDevice(target.path, bytes)
-                                     : Outcome::CannotOpen;
+    case Kind::Stream:
+        return writable ? FileWrites::writeStream(target, bytes) : Outcome::CannotOpen;
     case Kind::Refused:
         break;
     }
@@ -140,12 +120,13 @@ Outcome save(const SaveTarget::Found &target, const QByteArray &bytes)
 
 void write(const QString &fileName, const QStringList &lines)
 {
-    const QByteArray bytes = encode(lines);
-    switch (save(SaveTarget::locate(QFile::encodeName(fileName)), bytes)) {
+    switch (save(SaveTarget::locate(QFile::encodeName(fileName)), encode(lines))) {
     case Outcome::Written:
         return;
     case Outcome::Failed:
         throw Fault(QStringLiteral("Stream write error"));
+    case Outcome::Mixed:
+        throw Fault(QStringLiteral("Stream write error"), kMixed.arg(fileName));
     case Outcome::NotTried:
     case Outcome::CannotOpen:
         break;

@@ -13,18 +13,16 @@ namespace ReportFile {
 QByteArray encode(const QStringList &lines);
 
 // Writes the file in one piece to the file that the name reaches when it is
-// opened: symbolic links are followed as the kernel follows them, and a link
-// that points nowhere yet gets the file it points to. A new file, or one that
-// a new file can stand in for unseen (one link, the same owner, group,
-// permission bits, ACL and extended attributes), is written beside it and
-// renamed into its place once everything was written. Any other existing file
-// (hard links, another owner, attributes a new file cannot take, a folder
-// where no file can be made) is rewritten in place, and what it held is put
-// back when the write fails. Either way a failed write leaves an existing file
-// as it was. Nothing waits: a named pipe or a socket is refused, a device is
-// written as it is. Throws Fault "Cannot create file <name>" when the file
-// cannot be created or opened for writing and "Stream write error" when
-// writing fails.
+// opened: links are followed as the kernel follows them, and a link that
+// points nowhere yet gets the file it points to. A new file is written beside
+// it and named only if no other file took the name meanwhile. An existing file
+// that a new one can stand in for unseen (one name, the saver's own, with
+// everything it carries) is replaced by it; any other is rewritten in place,
+// and what it held is put back when the write fails. A device, or a file that
+// a descriptor link such as /dev/stdout names, is written as it is (a file
+// appended to). Throws Fault "Cannot create file <name>" when the file cannot
+// be created or opened for writing, "Stream write error" when writing fails,
+// with a follow-up text when the old content could not be put back.
 void write(const QString &fileName, const QStringList &lines);
 
 } // namespace ReportFile

@@ -16,6 +16,8 @@ bool runHandler(QWidget *owner, const std::function<void()> &handler)
     } catch (const Fault &fault) {
         loadArithmeticSettings(); // the next handler computes from a clean state
         Boxes::failure(owner, fault.message());
+        if (!fault.followUp().isEmpty())
+            Boxes::error(owner, fault.followUp());
     } catch (const std::exception &other) {
         Boxes::failure(owner, QString::fromLocal8Bit(other.what()));
     } catch (...) {
