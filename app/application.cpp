@@ -99,8 +99,7 @@ void setUpApplication(QApplication &app)
     // Once the activation has settled: the window manager may still be moving it.
     QObject::connect(&app, &QGuiApplication::focusWindowChanged, &app, [](QWindow *focused) {
         QMetaObject::invokeMethod(
-            qApp,
-            [window = QPointer<QWindow>(focused)] { returnActivationToModalBox(window); },
+            qApp, [window = QPointer<QWindow>(focused)] { returnActivationToModalBox(window); },
             Qt::QueuedConnection);
     });
 }
