@@ -12,6 +12,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QLocale>
+#include <QPointer>
+#include <QWindow>
 
 #include <clocale>
 
@@ -48,6 +50,21 @@ protected:
     }
 };
 
+// The window manager activates a window on a click, also one that a modal box
+// blocks; the box takes the activation back, so that Enter and Escape go on
+// working on it, and flashes to show where it is.
+void returnActivationToModalBox(QWindow *focused)
+{
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (!focused || !modal || focused == modal
+        || modal->isAncestorOf(focused, QWindow::IncludeTransients))
+        return;
+    modal->raise();
+    modal->requestActivate();
+    if (QWidget *box = QApplication::activeModalWidget())
+        QApplication::alert(box);
+}
+
 } // namespace
 
 void setUpApplication(QApplication &app)
@@ -79,4 +96,10 @@ void setUpApplication(QApplication &app)
     loadArithmeticSettings();
     readDecimalSeparatorFromSystem();
     app.installEventFilter(new ApplicationFilter(&app));
+    // Once the activation has settled: the window manager may still be moving it.
+    QObject::connect(&app, &QGuiApplication::focusWindowChanged, &app, [](QWindow *focused) {
+        QMetaObject::invokeMethod(
+            qApp, [window = QPointer<QWindow>(focused)] { returnActivationToModalBox(window); },
+            Qt::QueuedConnection);
+    });
 }

@@ -25,6 +25,25 @@ void FloatingMap::take(QWidget *map)
     map->show();
 }
 
+bool FloatingMap::event(QEvent *event)
+{
+    // A box or dialog that blocks the map must not open under it: while one
+    // is up the map steps back among the ordinary windows, and returns after.
+    if (event->type() == QEvent::WindowBlocked)
+        stayOnTop(false);
+    else if (event->type() == QEvent::WindowUnblocked)
+        stayOnTop(true);
+    return QWidget::event(event);
+}
+
+// Only the window system's side changes: for the program the map stays a
+// stay-on-top window, and setting the widget's flags would hide and remap it.
+void FloatingMap::stayOnTop(bool on)
+{
+    if (QWindow *handle = windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, on);
+}
+
 void FloatingMap::showEvent(QShowEvent *event)
 {
     // Given an empty title the platform shows the application's name instead,

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The program's modal boxes under a real window manager on a virtual X display,
+# driven from outside with xdotool:
+# - a box stands above the floating map (which stays on top of other windows)
+#   while it is shown, and the map is on top again once the box is closed;
+# - a click on the window a box blocks gives the activation back to the box,
+#   so that Escape still closes it.
+#   check_modal_boxes.sh PROGRAM [WM...]      (window managers: openbox xfwm4)
+# Skips (exit code 77) when Xvfb, xdotool, x11-utils or no window manager is
+# installed. JEZDOMAT_TEST_DISPLAY pins the display; otherwise Xvfb picks a free one.
+set -uo pipefail
+APP=$1
+shift
+WMS=("$@")
+[ ${#WMS[@]} -gt 0 ] || WMS=(openbox xfwm4)
+
+for tool in Xvfb xdotool xwininfo xprop; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (packages-test.txt)"; exit 77; }
+done
+available=()
+for wm in "${WMS[@]}"; do
+  if command -v "$wm" >/dev/null; then available+=("$wm"); else echo "no $wm: not tried"; fi
+done
+[ ${#available[@]} -gt 0 ] || { echo "SKIP: none of ${WMS[*]} is installed"; exit 77; }
+
+pids=()
+stop_all() { for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done; pids=(); }
+trap stop_all EXIT
+failures=0
+fail() { echo "FAIL [$wm]: $*"; failures=$((failures + 1)); }
+
+# Waits up to 5 s for a shown window of the program whose title matches.
+window_named() {
+  local id
+  for _ in $(seq 50); do
+    for id in $(xdotool search --all --pid "$app" --onlyvisible --name "$1" 2>/dev/null); do
+      echo "$id"; return 0
+    done
+    sleep 0.1
+  done
+  return 1
+}
+gone() { for _ in $(seq 30); do xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0; sleep 0.1; done; return 1; }
+# The window manager's frame around a client: its ancestor that is a child of the root.
+frame_of() {
+  local w=$1 parent
+  while :; do
+    parent=$(xwininfo -children -id "$w" 2>/dev/null | awk '/Parent window id/{print $4}')
+    [ -n "$parent" ] && [ $((parent)) -ne 0 ] || return 1
+    [ $((parent)) -eq "$root" ] && { printf '%d\n' "$w"; return; }
+    w=$parent
+  done
+}
+# Whether the frame of $1 lies above the frame of $2 (the root lists its children topmost first).
+above() {
+  local a b
+  a=$(frame_of "$1"); b=$(frame_of "$2")
+  xwininfo -root -children | awk '/^ +0x/{print $1}' | while read -r f; do
+    case $(printf '%d' "$f") in
+      "$a") echo yes; return ;;
+      "$b") echo no; return ;;
+    esac
+  done | grep -q yes
+}
+active() { xprop -root _NET_ACTIVE_WINDOW | awk '{printf "%d\n", $NF}'; }
+
+for wm in "${available[@]}"; do
+  rt=$(mktemp -d /tmp/jezdomat-desktop.XXXXXX)
+  if [ -n "${JEZDOMAT_TEST_DISPLAY:-}" ]; then
+    Xvfb "$JEZDOMAT_TEST_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+    export DISPLAY=$JEZDOMAT_TEST_DISPLAY
+  else
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$rt/display" >/dev/null 2>&1 & pids+=($!)
+    for _ in $(seq 50); do [ -s "$rt/display" ] && break; sleep 0.1; done
+    export DISPLAY=:$(cat "$rt/display")
+  fi
+  for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+  root=$(xwininfo -root | awk '/Window id/{printf "%d\n", $4}')
+  case $wm in
+    xfwm4) xfwm4 --compositor=off >/dev/null 2>&1 & pids+=($!) ;;
+    *) "$wm" >/dev/null 2>&1 & pids+=($!) ;;
+  esac
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  sleep 0.5
+  env LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8 XDG_RUNTIME_DIR="$rt" QT_QPA_PLATFORM=xcb "$APP" >/dev/null 2>&1 & app=$!; pids+=($app)
+  main=$(window_named '^ Jezdomat$') || { fail "the main window did not show"; stop_all; continue; }
+  xdotool windowactivate --sync "$main"; sleep 0.3
+
+  # A click on the blocked main window's menu; the box keeps the keyboard.
+  xdotool key alt+n; sleep 0.3; xdotool key alt+p
+  if box=$(window_named '^Jezdomat - Informace$'); then
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    xdotool mousemove $((X + 40)) $((Y + 8)) click 1; sleep 1
+    # (xfwm4 leaves _NET_ACTIVE_WINDOW empty while a modal box is up; the input focus tells.)
+    [ "$(active)" = "$box" ] || [ "$(xdotool getwindowfocus)" = "$box" ] \
+      || fail "a click on the blocked main window took the activation from the information box"
+    xdotool key Escape
+    if ! gone "$box"; then
+      fail "Escape did not close the information box after the click"
+      xdotool windowfocus --sync "$box" key Escape; gone "$box"
+    fi
+  else
+    fail "no information box"
+  fi
+
+  # The map torn off over the middle of the window (Ctrl makes it float).
+  xdotool windowactivate --sync "$main"; xdotool key alt+m; sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove $((X + 150)) $((Y + 150)) mousedown 1; sleep 0.2
+  xdotool mousemove $((X + 100)) $((Y + 100)); sleep 0.2
+  xdotool mousemove $((X + 30)) $((Y + 80)); sleep 0.2
+  xdotool keydown ctrl; sleep 0.2; xdotool mouseup 1; xdotool keyup ctrl
+  if map=$(window_named '^ $'); then
+    sleep 0.5
+    # The information box, then the failure report of an empty field.
+    xdotool windowactivate --sync "$main"; xdotool key alt+n; sleep 0.3; xdotool key alt+p
+    if box=$(window_named '^Jezdomat - Informace$'); then
+      sleep 0.5
+      above "$box" "$map" || fail "the information box opened under the floating map"
+      xdotool key Escape
+      gone "$box" || fail "Escape did not close the information box"
+      sleep 0.5
+      above "$map" "$main" || fail "the floating map is not on top again after the information box"
+    else
+      fail "no information box with the map floating"
+    fi
+    xdotool windowactivate --sync "$main"; xdotool key alt+n; sleep 0.3
+    xdotool windowactivate --sync "$main"; xdotool key alt+n; sleep 0.3
+    xdotool key Tab ctrl+a BackSpace; sleep 0.2; xdotool key alt+p
+    if report=$(window_named '^Jezdomat$'); then
+      sleep 0.5
+      above "$report" "$map" || fail "the failure report opened under the floating map"
+      xdotool key Escape; gone "$report" || fail "Escape did not close the failure report"
+      sleep 0.5
+      above "$map" "$main" || fail "the floating map is not on top again after the failure report"
+    else
+      fail "no failure report"
+    fi
+  else
+    fail "the map did not float"
+  fi
+  stop_all
+  rm -rf "$rt"
+done
+[ "$failures" -eq 0 ] && echo "PASS: boxes above the floating map, activation back to the box (${available[*]})"
+[ "$failures" -eq 0 ]
