@@ -55,6 +55,9 @@ public:
     // QApplication::beep(). Lets tests count the beeps.
     static void setBeeper(std::function<void()> beeper);
 
+    // The program's beep for a refused key or press.
+    static void beep();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -72,7 +75,6 @@ private:
     static bool contextMenu(QLineEdit *edit, const QContextMenuEvent *event);
     static bool middleClick(QLineEdit *edit, const QMouseEvent *event);
     static bool drop(QLineEdit *edit, QDropEvent *event);
-    static void beep();
 
     QHash<const QObject *, Guard> m_guards;
     QValidator *m_singleLine;
