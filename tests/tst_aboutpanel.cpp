@@ -40,6 +40,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -605,6 +606,45 @@ private slots:
         writer.join();
         QVERIFY2(!released, "the page waited for a writer on the pipe");
         QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed) + " ms"));
+    }
+
+    // A settings file larger than any settings file needs is not read: a
+    // file of gigabytes, even one that is mostly a hole, would freeze the
+    // page and fill the memory. Up to 64 KiB it is read.
+    void settingsFileSize_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("64 KiB") << qint64(64 * 1024) << "abc";
+        QTest::newRow("a byte more") << qint64(64 * 1024 + 1) << "q48-dilnak";
+        QTest::newRow("4 GiB, sparse") << (qint64(4) << 30) << "q48-dilnak";
+    }
+
+    void settingsFileSize()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QString, code);
+        // A comment fills the file up to its size; a hole makes up the rest.
+        const QByteArray start = "[access]\ncode=abc\n;";
+        const qint64 written = std::min(size, qint64(64 * 1024 + 1));
+        QVERIFY(writeSettings(start + QByteArray(written - start.size() - 1, 'x') + "\n"));
+        QVERIFY(QFile::resize(settingsFile(), size));
+        QCOMPARE(QFileInfo(settingsFile()).size(), size);
+
+        rusage before = {};
+        QCOMPARE(::getrusage(RUSAGE_SELF, &before), 0);
+        QElapsedTimer timer;
+        timer.start();
+        {
+            Shown shown;
+            QCOMPARE(shown.control<QLabel>("LabelHeslo")->text(), code);
+        }
+        const qint64 elapsed = timer.elapsed();
+        rusage after = {};
+        QCOMPARE(::getrusage(RUSAGE_SELF, &after), 0);
+        QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed) + " ms"));
+        const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+        QVERIFY2(grownKiB < 64 * 1024, qPrintable(QString::number(grownKiB) + " KiB"));
     }
 
     void defaultCodeIsNotWrittenBack()
