@@ -13,11 +13,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -458,6 +461,60 @@ private slots:
         Shown shown;
         shown.typeCode(QString(30, QLatin1Char('a')));
         QCOMPARE(shown.field->text(), QString(24, QLatin1Char('a')));
+    }
+
+    // A pasted line keeps what stands before its first line break, as in
+    // the numeric fields, so a line copied from a file opens the view.
+    void pastedCodeKeepsItsFirstLine_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<bool>("opens");
+        const QKeySequence ctrlV(Qt::CTRL | Qt::Key_V);
+        const QKeySequence shiftInsert(Qt::SHIFT | Qt::Key_Insert);
+        QTest::newRow("line feed, Ctrl+V") << "q48-dilnak\n" << ctrlV << true;
+        QTest::newRow("line feed, Shift+Insert") << "q48-dilnak\n" << shiftInsert << true;
+        QTest::newRow("CR LF and a second line") << "q48-dilnak\r\nnext" << ctrlV << true;
+        QTest::newRow("code on the second line") << "\nq48-dilnak" << ctrlV << false;
+        QTest::newRow("blank before the break") << "q48-dilnak \n" << ctrlV << false;
+    }
+
+    void pastedCodeKeepsItsFirstLine()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, opens);
+        Shown shown;
+        shown.typeCode(QString());
+        QVERIFY(shown.field->hasFocus());
+        QApplication::clipboard()->setText(pasted);
+        QTest::keySequence(shown.field, keys);
+        QCOMPARE(shown.field->text(), pasted.section(QRegularExpression("[\r\n]"), 0, 0));
+        QCOMPARE(shown.hiddenView->isVisible(), opens);
+    }
+
+    // An input method's commit edits the field while its page is shown, and
+    // nothing at all while the page is hidden.
+    void inputMethodOnAHiddenPage_data()
+    {
+        QTest::addColumn<bool>("pageShown");
+        QTest::newRow("page shown") << true;
+        QTest::newRow("page hidden") << false;
+    }
+
+    void inputMethodOnAHiddenPage()
+    {
+        QFETCH(bool, pageShown);
+        Shown shown;
+        shown.typeCode(QStringLiteral("q48"));
+        if (!pageShown)
+            shown.window.findChild<QAction *>("HM1")->trigger();
+        QCOMPARE(shown.field->isVisible(), pageShown);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("-dilnak"));
+        QApplication::sendEvent(shown.field, &commit);
+        QCOMPARE(shown.field->text(), pageShown ? "q48-dilnak" : "q48");
+        QCOMPARE(shown.hiddenView->isHidden(), !pageShown);
     }
 
     // A double click counts as one click, not as two.

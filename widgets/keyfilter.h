@@ -30,7 +30,7 @@ class QValidator;
 // (it beeps when its key types a character), and a field whose page is
 // hidden takes no key and nothing from an input method.
 //
-// One filter serves every numeric field of the program.
+// One filter serves every numeric field of the program, and the access field.
 class KeyFilter : public QObject
 {
     Q_OBJECT
@@ -43,6 +43,11 @@ public:
     // as long as the button is shown and enabled.
     void attach(
         QLineEdit *edit, const QString &allowedSet, QAbstractButton *defaultButton = nullptr);
+
+    // Guards a field that takes any character, such as the masked access
+    // field: nothing typed is judged, but the rules of a hidden page and of
+    // pasted text hold as in a numeric field.
+    void attachAnyText(QLineEdit *edit);
 
     // The characters a key press types into a field, as the desktop's own
     // edit controls see them: Ctrl with a letter types its control character
@@ -68,6 +73,7 @@ private:
     {
         QString allowedSet;
         QPointer<QAbstractButton> defaultButton;
+        bool anyText = false;
     };
 
     bool keyPress(QLineEdit *edit, const Guard &guard, QKeyEvent *event);
