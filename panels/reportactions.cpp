@@ -104,10 +104,9 @@ void ReportActions::print()
     if (!askPrinter(*m_printer))
         return;
     m_printer->setDocName(QString());
-    // A printer that refuses jobs is as good as one that cannot be opened:
-    // nothing would be printed.
-    if (!PrintSpooler::acceptsJobs(*m_printer) || !PrintPainting::print(*m_printer, lines)
-        || !PrintSpooler::tookJob(*m_printer))
+    // A job that the spooler refuses, stops or aborts is as good as a printer
+    // that cannot be opened: nothing is printed.
+    if (!PrintPainting::print(*m_printer, lines) || !PrintSpooler::tookJob(*m_printer))
         throw Fault(QStringLiteral("Printer selected is not valid"));
 }
 
