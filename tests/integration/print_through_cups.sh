@@ -50,7 +50,7 @@ stop() {
     tail -n 40 "$work/log/error_log" >&2
   fi
   if [ -n "$tiny_mounted" ]; then
-    umount "$work/tiny" || true
+    umount -l "$work/tiny" || true
   fi
   rm -rf "$work"
   exit "$status"
@@ -210,7 +210,11 @@ echo "print_through_cups: a job waiting on a stopped printer counts as handed ov
 # file is cut short and the spooler stops the job as damaged. The program
 # reports the printer as not valid and nothing is printed.
 mkdir "$work/tiny"
-mount -t tmpfs -o size=8k,mode=1777 tmpfs "$work/tiny"
+if ! mount -t tmpfs -o size=8k,mode=1777 tmpfs "$work/tiny"; then
+  # As in tst_savematrix: a container without the right to mount skips this.
+  echo "print_through_cups: skipped the full temporary folder: cannot mount a tmpfs here" >&2
+  exit 0
+fi
 tiny_mounted=1
 lpadmin -p Plna -E -v "file://$work/out/Plna.pdf" -P "$ppd"
 lpadmin -d Plna
