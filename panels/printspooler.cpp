@@ -3,8 +3,11 @@
 #include "panels/qtcupshandover.h"
 
 #include <QDeadlineTimer>
+#include <QList>
 #include <QPrinter>
 #include <QThread>
+
+#include <algorithm>
 
 #include <dlfcn.h>
 
@@ -105,19 +108,21 @@ int newestJobState(const Cups &c, const QByteArray &queue)
     Ipp *response = c.doRequest(nullptr, request, "/");
     if (!response)
         return 0;
-    int newest = 0;
+    // The response has one group of both attributes for each job; the
+    // library's search has one cursor, so each name is read in a pass of
+    // its own.
+    const auto values = [&](const char *name, int tag) {
+        QList<int> found;
+        for (void *a = c.findAttribute(response, name, tag); a;
+             a = c.findNextAttribute(response, name, tag))
+            found << c.getInteger(a, 0);
+        return found;
+    };
+    const QList<int> ids = values("job-id", kInteger);
+    const QList<int> states = values("job-state", kEnum);
     int state = 0;
-    void *id = c.findAttribute(response, "job-id", kInteger);
-    void *jobState = c.findAttribute(response, "job-state", kEnum);
-    // Each job's group holds both, in the order of the jobs.
-    while (id && jobState) {
-        if (c.getInteger(id, 0) > newest) {
-            newest = c.getInteger(id, 0);
-            state = c.getInteger(jobState, 0);
-        }
-        id = c.findNextAttribute(response, "job-id", kInteger);
-        jobState = c.findNextAttribute(response, "job-state", kEnum);
-    }
+    if (ids.size() == states.size() && !ids.isEmpty())
+        state = states.at(std::max_element(ids.cbegin(), ids.cend()) - ids.cbegin());
     c.deleteIpp(response);
     return state;
 }
