@@ -4,6 +4,7 @@
 #include "trip/programinfo.h"
 #include "ui_aboutpanel.h"
 #include "widgets/clickfilter.h"
+#include "widgets/keyfilter.h"
 #include "widgets/labelfit.h"
 #include "widgets/picturelabel.h"
 #include "widgets/screenreader.h"
@@ -108,6 +109,9 @@ void AboutPanel::build()
         &AboutPanel::Label_EmailClick);
     connect(
         new ClickFilter(ui->Image_Logo), &ClickFilter::clicked, this, &AboutPanel::Image_LogoClick);
+    // The access field keeps to the numeric fields' rules for a hidden page
+    // and for pasted text, and takes any character.
+    KeyFilter::shared()->attachAnyText(ui->EditHeslo);
     connect(ui->EditHeslo, &QLineEdit::textChanged, this, &AboutPanel::EditHesloChange);
     connect(ui->Btn_zsp, &QToolButton::clicked, this, &AboutPanel::Btn_zspClick);
 

@@ -10,13 +10,17 @@
 namespace {
 
 // QSettings opens its file with a blocking open and reads it to the end: a
-// named pipe would hold the page until someone wrote into it, and a device
-// would be read for ever. Only a regular file is read; a link counts as what
-// it points to, as it does for QSettings.
-bool isRegularFile(const QString &path)
+// named pipe would hold the page until someone wrote into it, a device would
+// be read for ever, and a file of gigabytes would freeze the page while it
+// filled the memory. Only a regular file of a settings file's size is read;
+// a link counts as what it points to, as it does for QSettings.
+constexpr off_t kLargestSettingsFile = 64 * 1024;
+
+bool isReadableSettingsFile(const QString &path)
 {
     struct stat status = {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_size <= kLargestSettingsFile;
 }
 
 } // namespace
@@ -30,7 +34,7 @@ QString AccessCode::settingsFile()
 QString AccessCode::read()
 {
     const QString file = settingsFile();
-    if (file.isEmpty() || !isRegularFile(file))
+    if (file.isEmpty() || !isReadableSettingsFile(file))
         return kBuiltIn;
     const QSettings settings(file, QSettings::IniFormat);
     const QVariant code = settings.value(QStringLiteral("access/code"));

@@ -5,7 +5,8 @@
 // The code that opens the service view of the about page. It is the setting
 // "code" in the group "access" of one file, Jezdomat/Jezdomat.conf in the
 // user's configuration folder, and the built-in code where that file or the
-// setting is missing or cannot be read as one text. Only read: the program
+// setting is missing or cannot be read as one text, and where the file is no
+// regular file or is larger than 64 KiB. Only read: the program
 // stores nothing.
 namespace AccessCode {
 

@@ -1,47 +1,64 @@
 #include "panels/printspooler.h"
 
+#include "panels/qtcupshandover.h"
+
+#include <QDeadlineTimer>
+#include <QList>
 #include <QPrinter>
+#include <QThread>
+
+#include <algorithm>
 
 #include <dlfcn.h>
 
 // The spooler's client library is the one Qt's own print support loads to
 // talk to CUPS; it is looked up when printing, not linked, so that building
-// the program needs no CUPS development files. The few entry points used
-// here are part of the library's stable interface (libcups.so.2).
+// the program needs no CUPS development files. Only functions of its stable
+// interface (libcups.so.2) are used, with opaque pointers and IPP's own
+// numbers, so no structure of the library is copied here.
 namespace {
 
-struct CupsOption
-{
-    char *name;
-    char *value;
-};
+using Ipp = void;
 
-struct CupsDest
-{
-    char *name;
-    char *instance;
-    int isDefault;
-    int numOptions;
-    CupsOption *options;
-};
-
-// ipp_status_t: every status from here on means the request failed.
+// From IPP (RFC 8011) as libcups takes them.
+constexpr int kGetJobs = 0x000A;
+constexpr int kOperationGroup = 0x01;
+constexpr int kInteger = 0x21;
+constexpr int kEnum = 0x23;
+constexpr int kName = 0x42;
+constexpr int kKeyword = 0x44;
+constexpr int kUri = 0x45;
 constexpr int kFirstFailureStatus = 0x0200;
+enum JobState { Held = 4, Stopped = 6, Canceled = 7, Aborted = 8, Completed = 9 };
 
 struct Cups
 {
-    CupsDest *(*getNamedDest)(void *http, const char *name, const char *instance) = nullptr;
-    const char *(*getOption)(const char *name, int numOptions, CupsOption *options) = nullptr;
-    void (*freeDests)(int numDests, CupsDest *dests) = nullptr;
     int (*lastError)() = nullptr;
+    const char *(*user)() = nullptr;
+    Ipp *(*newRequest)(int operation) = nullptr;
+    void *(*addString)(
+        Ipp *request, int group, int tag, const char *name, const char *language, const char *value)
+        = nullptr;
+    void *(*addStrings)(Ipp *request, int group, int tag, const char *name, int count,
+        const char *language, const char *const *values)
+        = nullptr;
+    void *(*addBoolean)(Ipp *request, int group, const char *name, char value) = nullptr;
+    Ipp *(*doRequest)(void *http, Ipp *request, const char *resource) = nullptr;
+    void *(*findAttribute)(Ipp *response, const char *name, int tag) = nullptr;
+    void *(*findNextAttribute)(Ipp *response, const char *name, int tag) = nullptr;
+    int (*getInteger)(void *attribute, int element) = nullptr;
+    void (*deleteIpp)(Ipp *ipp) = nullptr;
 
-    bool usable() const { return getNamedDest && getOption && freeDests && lastError; }
+    bool usable = false;
 };
 
 template <typename F>
-void resolve(void *library, const char *symbol, F &function)
+bool resolve(void *library, const char *symbol, F &function)
 {
     function = reinterpret_cast<F>(dlsym(library, symbol));
+    if (!function)
+        qWarning("The print spooler's library lacks %s: %s", symbol, dlerror());
+    return function != nullptr;
 }
 
 const Cups &cups()
@@ -50,12 +67,21 @@ const Cups &cups()
         Cups c;
         // The handle stays open for the life of the program, as Qt's does.
         void *library = dlopen("libcups.so.2", RTLD_LAZY | RTLD_LOCAL);
-        if (!library)
+        if (!library) {
+            qWarning("The print spooler's library cannot be loaded: %s", dlerror());
             return c;
-        resolve(library, "cupsGetNamedDest", c.getNamedDest);
-        resolve(library, "cupsGetOption", c.getOption);
-        resolve(library, "cupsFreeDests", c.freeDests);
-        resolve(library, "cupsLastError", c.lastError);
+        }
+        c.usable = resolve(library, "cupsLastError", c.lastError)
+            && resolve(library, "cupsUser", c.user)
+            && resolve(library, "ippNewRequest", c.newRequest)
+            && resolve(library, "ippAddString", c.addString)
+            && resolve(library, "ippAddStrings", c.addStrings)
+            && resolve(library, "ippAddBoolean", c.addBoolean)
+            && resolve(library, "cupsDoRequest", c.doRequest)
+            && resolve(library, "ippFindAttribute", c.findAttribute)
+            && resolve(library, "ippFindNextAttribute", c.findNextAttribute)
+            && resolve(library, "ippGetInteger", c.getInteger)
+            && resolve(library, "ippDelete", c.deleteIpp);
         return c;
     }();
     return loaded;
@@ -67,39 +93,65 @@ bool throughSpooler(const QPrinter &printer)
         && !printer.printerName().isEmpty();
 }
 
+// The state of this user's newest job on the queue, or 0 when the spooler
+// does not say. The job just handed over is the newest.
+int newestJobState(const Cups &c, const QByteArray &queue)
+{
+    Ipp *request = c.newRequest(kGetJobs);
+    const QByteArray uri = "ipp://localhost/printers/" + queue;
+    c.addString(request, kOperationGroup, kUri, "printer-uri", nullptr, uri.constData());
+    c.addString(request, kOperationGroup, kName, "requesting-user-name", nullptr, c.user());
+    c.addBoolean(request, kOperationGroup, "my-jobs", 1);
+    c.addString(request, kOperationGroup, kKeyword, "which-jobs", nullptr, "all");
+    const char *const wanted[] = {"job-id", "job-state"};
+    c.addStrings(request, kOperationGroup, kKeyword, "requested-attributes", 2, nullptr, wanted);
+    Ipp *response = c.doRequest(nullptr, request, "/");
+    if (!response)
+        return 0;
+    // The response has one group of both attributes for each job; the
+    // library's search has one cursor, so each name is read in a pass of
+    // its own.
+    const auto values = [&](const char *name, int tag) {
+        QList<int> found;
+        for (void *a = c.findAttribute(response, name, tag); a;
+             a = c.findNextAttribute(response, name, tag))
+            found << c.getInteger(a, 0);
+        return found;
+    };
+    const QList<int> ids = values("job-id", kInteger);
+    const QList<int> states = values("job-state", kEnum);
+    int state = 0;
+    if (ids.size() == states.size() && !ids.isEmpty())
+        state = states.at(std::max_element(ids.cbegin(), ids.cend()) - ids.cbegin());
+    c.deleteIpp(response);
+    return state;
+}
+
 } // namespace
 
-bool PrintSpooler::acceptsJobs(const QPrinter &printer)
+bool PrintSpooler::tookJob(const QPrinter &printer)
 {
-    if (!throughSpooler(printer))
+    if (!kQtHandsPrintoutToCupsOnPaintingThread || !throughSpooler(printer))
         return true;
     const Cups &c = cups();
     // Without the spooler's library Qt could not have offered this printer.
-    if (!c.usable())
+    if (!c.usable)
         return false;
-    // Qt names a printer's instance after a slash.
-    const QString name = printer.printerName();
-    const qsizetype slash = name.indexOf(QLatin1Char('/'));
-    const QByteArray queue = name.left(slash).toLocal8Bit();
-    const QByteArray instance = slash < 0 ? QByteArray() : name.mid(slash + 1).toLocal8Bit();
-    CupsDest *dest = c.getNamedDest(
-        nullptr, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
-    if (!dest)
+    // Qt's answer from the spooler: a refused job was never made.
+    if (c.lastError() >= kFirstFailureStatus)
         return false;
-    const char *accepting
-        = c.getOption("printer-is-accepting-jobs", dest->numOptions, dest->options);
-    const bool accepts = !accepting || qstrcmp(accepting, "false") != 0;
-    c.freeDests(1, dest);
-    return accepts;
-}
 
-// Qt's print engine hands the job over with cupsPrintFile() on this thread
-// and drops its answer; libcups keeps the status of the last request of each
-// thread, which for a refused job is the refusal of its creation.
-bool PrintSpooler::tookJob(const QPrinter &printer)
-{
-    if (!throughSpooler(printer))
-        return true;
-    const Cups &c = cups();
-    return c.usable() && c.lastError() < kFirstFailureStatus;
+    // The spooler finds a damaged file (a spool folder that ran full under
+    // Qt) only when it starts on the job, which it stops or aborts then.
+    const QByteArray queue = printer.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const QDeadlineTimer deadline(3000);
+    for (;;) {
+        const int state = newestJobState(c, queue);
+        if (state == Stopped || state == Aborted)
+            return false;
+        if (state == 0 || state == Held || state == Canceled || state == Completed
+            || deadline.hasExpired())
+            return true;
+        QThread::msleep(50);
+    }
 }

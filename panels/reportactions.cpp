@@ -6,14 +6,11 @@
 #include "trip/report.h"
 #include "trip/reportfile.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-#include <memory>
 
 namespace {
 
@@ -21,44 +18,16 @@ ReportActions::SaveDialogRunner g_saveRunner;
 ReportActions::PrintDialogRunner g_printRunner;
 ReportActions::DefaultPrinterQuery g_defaultPrinter;
 
-// The save dialog proposes the name confirmed last until the program ends.
-QString &lastFileName()
-{
-    static QString name;
-    return name;
-}
-
-// The printer chosen last stays the current printer until the program ends.
-// It goes before the application object does, which its print engine needs.
-std::unique_ptr<QPrinter> &printerSlot()
-{
-    static std::unique_ptr<QPrinter> printer;
-    return printer;
-}
-
-QPrinter &currentPrinter()
-{
-    std::unique_ptr<QPrinter> &printer = printerSlot();
-    static const bool cleanUpRegistered = [] {
-        qAddPostRoutine([] { printerSlot().reset(); });
-        return true;
-    }();
-    Q_UNUSED(cleanUpRegistered);
-    if (!printer)
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer;
-}
-
-// Holds the report in the buffer for the length of one action; the buffer is
-// empty again when the action ends, by a failure too.
+// Shows the report in the buffer for the length of one action; the buffer
+// is empty again when the action ends, by a failure too. The action hands on
+// the lines it took, not what the buffer holds by then.
 class FilledBuffer
 {
 public:
-    FilledBuffer(QListWidget &buffer, const TripFields &fields, Report::Purpose purpose)
+    FilledBuffer(QListWidget &buffer, const QStringList &lines)
         : m_list(buffer)
     {
         m_list.clear();
-        const QStringList lines = Report::lines(purpose, fields);
         for (int i = 0; i < lines.size(); ++i)
             m_list.insertItem(i, lines.at(i));
     }
@@ -66,48 +35,9 @@ public:
     FilledBuffer(const FilledBuffer &) = delete;
     FilledBuffer &operator=(const FilledBuffer &) = delete;
 
-    QStringList lines() const
-    {
-        QStringList result;
-        for (int i = 0; i < m_list.count(); ++i)
-            result.append(m_list.item(i)->text());
-        return result;
-    }
-
 private:
     QListWidget &m_list;
 };
-
-std::optional<QString> askFileName(QWidget *owner)
-{
-    QFileDialog dialog(owner);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Textový soubor (*.txt)"));
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (!lastFileName().isEmpty())
-        dialog.selectFile(lastFileName());
-
-    std::optional<QString> chosen;
-    if (g_saveRunner)
-        chosen = g_saveRunner(dialog);
-    else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        chosen = dialog.selectedFiles().constFirst();
-    if (chosen)
-        lastFileName() = *chosen;
-    return chosen;
-}
-
-bool askPrinter(QWidget *owner, QPrinter &printer)
-{
-    QPrintDialog dialog(&printer, owner);
-    dialog.setOptions(
-        QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
-    if (g_printRunner)
-        return g_printRunner(dialog);
-    return dialog.exec() == QDialog::Accepted;
-}
 
 QString defaultPrinterName()
 {
@@ -116,26 +46,67 @@ QString defaultPrinterName()
 
 } // namespace
 
-void ReportActions::save(QListWidget &buffer, const TripFields &fields)
+ReportActions::ReportActions(QListWidget &buffer, const TripFields &fields)
+    : m_buffer(buffer)
+    , m_fields(fields)
 {
-    const FilledBuffer filled(buffer, fields, Report::Purpose::Save);
-    if (const std::optional<QString> fileName = askFileName(buffer.window()))
-        ReportFile::write(*fileName, filled.lines());
 }
 
-void ReportActions::print(QListWidget &buffer, const TripFields &fields)
+ReportActions::~ReportActions() = default;
+
+std::optional<QString> ReportActions::askFileName()
 {
-    const FilledBuffer filled(buffer, fields, Report::Purpose::Print);
+    QFileDialog dialog(m_buffer.window());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Textový soubor (*.txt)"));
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!m_lastFileName.isEmpty())
+        dialog.selectFile(m_lastFileName);
+
+    std::optional<QString> chosen;
+    if (g_saveRunner)
+        chosen = g_saveRunner(dialog);
+    else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        chosen = dialog.selectedFiles().constFirst();
+    if (chosen)
+        m_lastFileName = *chosen;
+    return chosen;
+}
+
+bool ReportActions::askPrinter(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, m_buffer.window());
+    dialog.setOptions(
+        QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+    if (g_printRunner)
+        return g_printRunner(dialog);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void ReportActions::save()
+{
+    const QStringList lines = Report::lines(Report::Purpose::Save, m_fields);
+    const FilledBuffer shown(m_buffer, lines);
+    if (const std::optional<QString> fileName = askFileName())
+        ReportFile::write(*fileName, lines);
+}
+
+void ReportActions::print()
+{
+    const QStringList lines = Report::lines(Report::Purpose::Print, m_fields);
+    const FilledBuffer shown(m_buffer, lines);
     if (defaultPrinterName().isEmpty())
         throw Fault(QStringLiteral("There is no default printer currently selected"));
-    QPrinter &printer = currentPrinter();
-    if (!askPrinter(buffer.window(), printer))
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!askPrinter(*m_printer))
         return;
-    printer.setDocName(QString());
-    // A printer that refuses jobs is as good as one that cannot be opened:
-    // nothing would be printed.
-    if (!PrintSpooler::acceptsJobs(printer) || !PrintPainting::print(printer, filled.lines())
-        || !PrintSpooler::tookJob(printer))
+    m_printer->setDocName(QString());
+    // A job that the spooler refuses, stops or aborts is as good as a printer
+    // that cannot be opened: nothing is printed.
+    if (!PrintPainting::print(*m_printer, lines) || !PrintSpooler::tookJob(*m_printer))
         throw Fault(QStringLiteral("Printer selected is not valid"));
 }
 
@@ -152,10 +123,4 @@ void ReportActions::setPrintDialogRunner(PrintDialogRunner runner)
 void ReportActions::setDefaultPrinterQuery(DefaultPrinterQuery query)
 {
     g_defaultPrinter = std::move(query);
-}
-
-void ReportActions::resetState()
-{
-    lastFileName().clear();
-    printerSlot().reset();
 }

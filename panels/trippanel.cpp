@@ -6,11 +6,13 @@
 #include "ui_trippanel.h"
 #include "widgets/boxes.h"
 #include "widgets/handler.h"
+#include "widgets/keyfilter.h"
 #include "widgets/labelfit.h"
 #include "widgets/screenreader.h"
 #include "widgets/widgetfields.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QShortcutEvent>
 #include <QStyledItemDelegate>
 
@@ -151,6 +153,7 @@ void TripPanel::build()
 {
     ui->setupUi(this);
     m_calculation = std::make_unique<Calculation>(*ui);
+    m_report = std::make_unique<ReportActions>(*ui->ExportList, m_calculation->fields);
 
     // Enter in any of the nine fields presses the recalculate button, which
     // plays the part of the window's default button.
@@ -176,6 +179,8 @@ void TripPanel::build()
 // press that a fault ended.
 void TripPanel::Btn_PrepocitatClick()
 {
+    if (refusedWhileReportRuns())
+        return;
     const bool completed = runHandler(window(), [this] {
         WidgetNotices notices(window());
         m_calculation->calculator.press(notices);
@@ -186,12 +191,17 @@ void TripPanel::Btn_PrepocitatClick()
 
 void TripPanel::Btn_SmazatClick()
 {
+    if (refusedWhileReportRuns())
+        return;
     runHandler(window(), [this] { m_calculation->calculator.clear(); });
 }
 
 void TripPanel::Btn_UlozitClick()
 {
-    runHandler(window(), [this] { ReportActions::save(*ui->ExportList, m_calculation->fields); });
+    if (refusedWhileReportRuns())
+        return;
+    const QScopedValueRollback running(m_reportRunning, true);
+    runHandler(window(), [this] { m_report->save(); });
 }
 
 void TripPanel::revealHiddenFields()
@@ -204,7 +214,17 @@ void TripPanel::revealHiddenFields()
 
 void TripPanel::Btn_TiskClick()
 {
-    runHandler(window(), [this] { ReportActions::print(*ui->ExportList, m_calculation->fields); });
+    if (refusedWhileReportRuns())
+        return;
+    const QScopedValueRollback running(m_reportRunning, true);
+    runHandler(window(), [this] { m_report->print(); });
+}
+
+bool TripPanel::refusedWhileReportRuns() const
+{
+    if (m_reportRunning)
+        KeyFilter::beep();
+    return m_reportRunning;
 }
 
 // Alt+P presses the button at once and leaves the focus where it was, as a

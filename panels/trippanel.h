@@ -8,9 +8,14 @@ namespace Ui {
 class TripPanel;
 }
 
+class ReportActions;
+
 // The trip cost page: the nine numeric fields, the results, the three hidden
 // fields that carry totals from one press to the next, and the buttons that
-// recalculate, clear, save and print.
+// recalculate, clear, save and print. While a save or a print runs, its
+// dialogs and boxes included, a press of any of the four buttons is refused
+// with a beep: a modal dialog stops the mouse and the keys, but an assistive
+// client's press goes through.
 class TripPanel : public LazyPanel
 {
     Q_OBJECT
@@ -33,7 +38,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    bool refusedWhileReportRuns() const;
+
     struct Calculation;
     std::unique_ptr<Ui::TripPanel> ui;
     std::unique_ptr<Calculation> m_calculation;
+    std::unique_ptr<ReportActions> m_report;
+    bool m_reportRunning = false;
 };

@@ -13,11 +13,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,6 +43,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -459,6 +463,60 @@ private slots:
         QCOMPARE(shown.field->text(), QString(24, QLatin1Char('a')));
     }
 
+    // A pasted line keeps what stands before its first line break, as in
+    // the numeric fields, so a line copied from a file opens the view.
+    void pastedCodeKeepsItsFirstLine_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<bool>("opens");
+        const QKeySequence ctrlV(Qt::CTRL | Qt::Key_V);
+        const QKeySequence shiftInsert(Qt::SHIFT | Qt::Key_Insert);
+        QTest::newRow("line feed, Ctrl+V") << "q48-dilnak\n" << ctrlV << true;
+        QTest::newRow("line feed, Shift+Insert") << "q48-dilnak\n" << shiftInsert << true;
+        QTest::newRow("CR LF and a second line") << "q48-dilnak\r\nnext" << ctrlV << true;
+        QTest::newRow("code on the second line") << "\nq48-dilnak" << ctrlV << false;
+        QTest::newRow("blank before the break") << "q48-dilnak \n" << ctrlV << false;
+    }
+
+    void pastedCodeKeepsItsFirstLine()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, opens);
+        Shown shown;
+        shown.typeCode(QString());
+        QVERIFY(shown.field->hasFocus());
+        QApplication::clipboard()->setText(pasted);
+        QTest::keySequence(shown.field, keys);
+        QCOMPARE(shown.field->text(), pasted.section(QRegularExpression("[\r\n]"), 0, 0));
+        QCOMPARE(shown.hiddenView->isVisible(), opens);
+    }
+
+    // An input method's commit edits the field while its page is shown, and
+    // nothing at all while the page is hidden.
+    void inputMethodOnAHiddenPage_data()
+    {
+        QTest::addColumn<bool>("pageShown");
+        QTest::newRow("page shown") << true;
+        QTest::newRow("page hidden") << false;
+    }
+
+    void inputMethodOnAHiddenPage()
+    {
+        QFETCH(bool, pageShown);
+        Shown shown;
+        shown.typeCode(QStringLiteral("q48"));
+        if (!pageShown)
+            shown.window.findChild<QAction *>("HM1")->trigger();
+        QCOMPARE(shown.field->isVisible(), pageShown);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("-dilnak"));
+        QApplication::sendEvent(shown.field, &commit);
+        QCOMPARE(shown.field->text(), pageShown ? "q48-dilnak" : "q48");
+        QCOMPARE(shown.hiddenView->isHidden(), !pageShown);
+    }
+
     // A double click counts as one click, not as two.
     void doubleClickOnTheLogo()
     {
@@ -605,6 +663,45 @@ private slots:
         writer.join();
         QVERIFY2(!released, "the page waited for a writer on the pipe");
         QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed) + " ms"));
+    }
+
+    // A settings file larger than any settings file needs is not read: a
+    // file of gigabytes, even one that is mostly a hole, would freeze the
+    // page and fill the memory. Up to 64 KiB it is read.
+    void settingsFileSize_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("64 KiB") << qint64(64 * 1024) << "abc";
+        QTest::newRow("a byte more") << qint64(64 * 1024 + 1) << "q48-dilnak";
+        QTest::newRow("4 GiB, sparse") << (qint64(4) << 30) << "q48-dilnak";
+    }
+
+    void settingsFileSize()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QString, code);
+        // A comment fills the file up to its size; a hole makes up the rest.
+        const QByteArray start = "[access]\ncode=abc\n;";
+        const qint64 written = std::min(size, qint64(64 * 1024 + 1));
+        QVERIFY(writeSettings(start + QByteArray(written - start.size() - 1, 'x') + "\n"));
+        QVERIFY(QFile::resize(settingsFile(), size));
+        QCOMPARE(QFileInfo(settingsFile()).size(), size);
+
+        rusage before = {};
+        QCOMPARE(::getrusage(RUSAGE_SELF, &before), 0);
+        QElapsedTimer timer;
+        timer.start();
+        {
+            Shown shown;
+            QCOMPARE(shown.control<QLabel>("LabelHeslo")->text(), code);
+        }
+        const qint64 elapsed = timer.elapsed();
+        rusage after = {};
+        QCOMPARE(::getrusage(RUSAGE_SELF, &after), 0);
+        QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed) + " ms"));
+        const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+        QVERIFY2(grownKiB < 64 * 1024, qPrintable(QString::number(grownKiB) + " KiB"));
     }
 
     void defaultCodeIsNotWrittenBack()

@@ -170,7 +170,6 @@ private slots:
         QVERIFY(m_folder->isValid());
         m_boxes.clear();
         Boxes::setRecorder(&m_boxes);
-        ReportActions::resetState();
     }
 
     void cleanup()
@@ -178,7 +177,6 @@ private slots:
         ReportActions::setSaveDialogRunner({});
         ReportActions::setPrintDialogRunner({});
         ReportActions::setDefaultPrinterQuery({});
-        ReportActions::resetState();
         Boxes::setRecorder(nullptr);
         installQtTranslations(QLocale::system());
         m_folder.reset();

@@ -12,7 +12,10 @@
 #include "trip/programinfo.h"
 #include "trip/report.h"
 #include "widgets/boxes.h"
+#include "widgets/keyfilter.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -21,12 +24,15 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +136,33 @@ const Texts kSampleTrip = [] {
     return texts;
 }();
 
+// The lines of the sample trip's report after three presses that differ
+// from the starting report.
+const LineTexts kSampleLines {
+    {3, "Spotřeba paliva 6,2 litrů na 100 km."},
+    {4, "Cena paliva 24,50 Kč za litr."},
+    {5, "Za jednu jízdu najeto 140 kilometrů."},
+    {6, "Počet jízd: 3, počet cestujících: 4."},
+    {7, "Další náklady 3 x 120 Kč , celkem 360,00 Kč."},
+    {8, "Porovnat s hodnotou 3 x 88 Kč , celkem 264,00 Kč."},
+    {12, "Spotřeba na 1 km je 0,06 l paliva."},
+    {13, "Cena za 1 km je 1,50 Kč."},
+    {14, "Na jednu jízdu se spotřebuje 8,68 l paliva."},
+    {15, "Podíl 1 cestujícího z celkové ceny je 249,50 Kč."},
+    {16, "Podíl 1 cestujícího na 1 jízdu je 83,20 Kč."},
+    {17, "Celkem najeto 420,00 km a spotřebováno 26,04 l paliva."},
+    {18, "Výsledek porovnání: 734,00 Kč."},
+    {20, "CELKOVÁ CENA: 998,00 Kč."},
+};
+
+QStringList sampleReport(const QString &headerWord)
+{
+    QStringList lines = startingReport(headerWord);
+    for (auto it = kSampleLines.cbegin(); it != kSampleLines.cend(); ++it)
+        lines[it.key()] = it.value();
+    return lines;
+}
+
 Texts withText(Texts texts, const QString &field, const QString &text)
 {
     texts.insert(field, text);
@@ -164,6 +197,17 @@ public:
 
     void click(const char *button) { panel->findChild<QToolButton *>(button)->click(); }
 
+    // The texts of the fields and the results, in a fixed order.
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const QLineEdit *edit : panel->findChildren<QLineEdit *>())
+            all << edit->objectName() + "=" + edit->text();
+        for (const QLabel *label : panel->findChildren<QLabel *>())
+            all << label->objectName() + "=" + label->text();
+        return all;
+    }
+
     QStringList bufferLines() const
     {
         QStringList lines;
@@ -176,6 +220,20 @@ public:
     QGroupBox *panel = nullptr;
     QListWidget *buffer = nullptr;
 };
+
+// The lines of a printed PDF as poppler's pdftotext (poppler-utils) reads
+// them, without the blanks around each.
+QString pdfText(const QString &name)
+{
+    QProcess tool;
+    tool.start("pdftotext", {"-layout", name, "-"});
+    if (!tool.waitForFinished(-1) || tool.exitCode() != 0)
+        return QString();
+    QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n');
+    for (QString &line : lines)
+        line = line.trimmed();
+    return lines.join('\n');
+}
 
 } // namespace
 
@@ -203,7 +261,6 @@ private slots:
         dir.setPath(folder->path());
         boxes.clear();
         Boxes::setRecorder(&boxes);
-        ReportActions::resetState();
         trip = std::make_unique<TripWindow>();
     }
 
@@ -232,23 +289,7 @@ private slots:
             << Texts {} << 0 << QStringList {} << Texts {} << LineTexts {};
         QTest::newRow("sample trip after three presses")
             << kSampleTrip << 3 << QStringList {} << Texts {}
-            << LineTexts {
-                   {3, "Spotřeba paliva 6,2 litrů na 100 km."},
-                   {4, "Cena paliva 24,50 Kč za litr."},
-                   {5, "Za jednu jízdu najeto 140 kilometrů."},
-                   {6, "Počet jízd: 3, počet cestujících: 4."},
-                   {7, "Další náklady 3 x 120 Kč , celkem 360,00 Kč."},
-                   {8, "Porovnat s hodnotou 3 x 88 Kč , celkem 264,00 Kč."},
-                   {12, "Spotřeba na 1 km je 0,06 l paliva."},
-                   {13, "Cena za 1 km je 1,50 Kč."},
-                   {14, "Na jednu jízdu se spotřebuje 8,68 l paliva."},
-                   {15, "Podíl 1 cestujícího z celkové ceny je 249,50 Kč."},
-                   {16, "Podíl 1 cestujícího na 1 jízdu je 83,20 Kč."},
-                   {17, "Celkem najeto 420,00 km a spotřebováno 26,04 l paliva."},
-                   {18, "Výsledek porovnání: 734,00 Kč."},
-                   {20, "CELKOVÁ CENA: 998,00 Kč."},
-               };
-        // 00 travellers pass the zero test, and the press stops at the
+            << kSampleLines; // 00 travellers pass the zero test, and the press stops at the
         // division for L04: the first three results hold bare general texts,
         // the others what they held before, next to the new inputs.
         QTest::newRow("after a failed press")
@@ -569,6 +610,90 @@ private slots:
         });
         clickPrint();
         QCOMPARE(boxes, QStringList {"F:Printer selected is not valid."});
+    }
+
+    // A modal dialog stops the mouse and the keys, not an assistive client:
+    // its press reaches the page while a save or a print waits in its
+    // dialog. Such a press does nothing but beep, and the action writes or
+    // prints the report it took when it started, though a field changed
+    // meanwhile.
+    void pressWhileAnActionWaits_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("print inside save") << "Btn_Ulozit"
+                                           << "Btn_Tisk";
+        QTest::newRow("save inside save") << "Btn_Ulozit"
+                                          << "Btn_Ulozit";
+        QTest::newRow("compute inside save") << "Btn_Ulozit"
+                                             << "Btn_Prepocitat";
+        QTest::newRow("clear inside save") << "Btn_Ulozit"
+                                           << "Btn_Smazat";
+        QTest::newRow("save inside print") << "Btn_Tisk"
+                                           << "Btn_Ulozit";
+        QTest::newRow("compute inside print") << "Btn_Tisk"
+                                              << "Btn_Prepocitat";
+    }
+
+    void pressWhileAnActionWaits()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, pressed);
+        const bool saving = action == "Btn_Ulozit";
+        trip->setTexts(kSampleTrip);
+        trip->press(3);
+        int beeps = 0;
+        KeyFilter::setBeeper([&] { ++beeps; });
+
+        const QString output = dir.filePath(saving ? "report.txt" : "report.pdf");
+        int dialogs = 0;
+        QStringList shownBefore;
+        QStringList shownAfter;
+        QStringList textsBefore;
+        const auto pressInside = [&] {
+            if (++dialogs > 1)
+                return;
+            shownBefore = trip->bufferLines();
+            trip->panel->findChild<QLineEdit *>("Edit1")->setText("9"); // as a client may
+            textsBefore = trip->texts();
+            auto *button = trip->panel->findChild<QAbstractButton *>(pressed);
+            QSignalSpy clicked(button, &QAbstractButton::clicked);
+            QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+                QAccessibleActionInterface::pressAction());
+            // A push button's press comes after a short animation, a tool
+            // button's at once.
+            QVERIFY(!clicked.isEmpty() || clicked.wait());
+            shownAfter = trip->bufferLines();
+            QCOMPARE(trip->texts(), textsBefore);
+        };
+        ReportActions::setSaveDialogRunner([&](QFileDialog &) {
+            pressInside();
+            return std::optional<QString>(output);
+        });
+        ReportActions::setDefaultPrinterQuery([] { return QStringLiteral("Queue"); });
+        ReportActions::setPrintDialogRunner([&](QPrintDialog &dialog) {
+            pressInside();
+            dialog.printer()->setOutputFileName(output);
+            return true;
+        });
+        trip->click(qPrintable(action));
+        KeyFilter::setBeeper({});
+
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(beeps, 1);
+        QCOMPARE(boxes, QStringList());
+        const QStringList expected = sampleReport(saving ? "Export" : "Tisk");
+        QCOMPARE(shownBefore, expected);
+        QCOMPARE(shownAfter, expected);
+        if (saving) {
+            QCOMPARE(readFile(output), fileBytes(expected));
+        } else {
+            QStringList printed = pdfText(output).split('\n');
+            printed.removeAll(QString());
+            QStringList expectedPrinted = expected;
+            expectedPrinted.removeAll(QString());
+            QCOMPARE(printed, expectedPrinted);
+        }
     }
 };
 

@@ -574,7 +574,6 @@ private slots:
         QTest::mouseClick(w("Btn_Tisk"), Qt::LeftButton);
         ReportActions::setSaveDialogRunner({});
         ReportActions::setDefaultPrinterQuery({});
-        ReportActions::resetState();
 
         QCOMPARE(m_boxes, QStringList {"F:There is no default printer currently selected."});
         QFile saved(path);

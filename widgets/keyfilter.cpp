@@ -128,6 +128,12 @@ void KeyFilter::attach(QLineEdit *edit, const QString &allowedSet, QAbstractButt
     edit->setValidator(m_singleLine);
 }
 
+void KeyFilter::attachAnyText(QLineEdit *edit)
+{
+    attach(edit, QString());
+    m_guards[edit].anyText = true;
+}
+
 void KeyFilter::setBeeper(std::function<void()> hook)
 {
     beeper() = std::move(hook);
@@ -243,6 +249,13 @@ bool KeyFilter::keyPress(QLineEdit *edit, const Guard &guard, QKeyEvent *event)
     if (!edit->isVisible())
         return event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab;
 
+    // Any character goes in; a paste is cleaned, and Ctrl+V pastes.
+    if (guard.anyText) {
+        if (event->matches(QKeySequence::Paste) && !edit->isReadOnly())
+            return pasteCleaned(edit, QGuiApplication::clipboard()->text(pasteMode(event)));
+        return false;
+    }
+
     // A chord with Alt or Meta that no menu item or button took: on the
     // desktop it would have gone to the menu, which beeps when the key types
     // a character it has no item for. The field sees none of it.
@@ -292,7 +305,7 @@ bool KeyFilter::inputMethod(QLineEdit *edit, const Guard &guard, QInputMethodEve
     if (!edit->isVisible())
         return true;
     const QString commit = event->commitString();
-    if (commit.isEmpty())
+    if (commit.isEmpty() || guard.anyText)
         return false;
     int refused = 0;
     const QString kept = admitted(commit, guard.allowedSet, refused);

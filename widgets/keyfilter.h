@@ -30,7 +30,7 @@ class QValidator;
 // (it beeps when its key types a character), and a field whose page is
 // hidden takes no key and nothing from an input method.
 //
-// One filter serves every numeric field of the program.
+// One filter serves every numeric field of the program, and the access field.
 class KeyFilter : public QObject
 {
     Q_OBJECT
@@ -44,6 +44,11 @@ public:
     void attach(
         QLineEdit *edit, const QString &allowedSet, QAbstractButton *defaultButton = nullptr);
 
+    // Guards a field that takes any character, such as the masked access
+    // field: nothing typed is judged, but the rules of a hidden page and of
+    // pasted text hold as in a numeric field.
+    void attachAnyText(QLineEdit *edit);
+
     // The characters a key press types into a field, as the desktop's own
     // edit controls see them: Ctrl with a letter types its control character
     // (Ctrl+C is 3, Ctrl+V 22), Enter 13, Escape 27, backspace 8; a key with
@@ -55,6 +60,9 @@ public:
     // QApplication::beep(). Lets tests count the beeps.
     static void setBeeper(std::function<void()> beeper);
 
+    // The program's beep for a refused key or press.
+    static void beep();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -65,6 +73,7 @@ private:
     {
         QString allowedSet;
         QPointer<QAbstractButton> defaultButton;
+        bool anyText = false;
     };
 
     bool keyPress(QLineEdit *edit, const Guard &guard, QKeyEvent *event);
@@ -72,7 +81,6 @@ private:
     static bool contextMenu(QLineEdit *edit, const QContextMenuEvent *event);
     static bool middleClick(QLineEdit *edit, const QMouseEvent *event);
     static bool drop(QLineEdit *edit, QDropEvent *event);
-    static void beep();
 
     QHash<const QObject *, Guard> m_guards;
     QValidator *m_singleLine;
