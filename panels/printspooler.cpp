@@ -22,6 +22,7 @@ using Ipp = void;
 
 // From IPP (RFC 8011) as libcups takes them.
 constexpr int kGetJobs = 0x000A;
+constexpr int kGetPrinterAttributes = 0x000B;
 constexpr int kOperationGroup = 0x01;
 constexpr int kInteger = 0x21;
 constexpr int kEnum = 0x23;
@@ -29,7 +30,8 @@ constexpr int kName = 0x42;
 constexpr int kKeyword = 0x44;
 constexpr int kUri = 0x45;
 constexpr int kFirstFailureStatus = 0x0200;
-enum JobState { Held = 4, Stopped = 6, Canceled = 7, Aborted = 8, Completed = 9 };
+constexpr int kPrinterStopped = 5;
+enum JobState { Pending = 3, Held = 4, Stopped = 6, Canceled = 7, Aborted = 8, Completed = 9 };
 
 struct Cups
 {
@@ -95,10 +97,9 @@ bool throughSpooler(const QPrinter &printer)
 
 // The state of this user's newest job on the queue, or 0 when the spooler
 // does not say. The job just handed over is the newest.
-int newestJobState(const Cups &c, const QByteArray &queue)
+int newestJobState(const Cups &c, const QByteArray &uri)
 {
     Ipp *request = c.newRequest(kGetJobs);
-    const QByteArray uri = "ipp://localhost/printers/" + queue;
     c.addString(request, kOperationGroup, kUri, "printer-uri", nullptr, uri.constData());
     c.addString(request, kOperationGroup, kName, "requesting-user-name", nullptr, c.user());
     c.addBoolean(request, kOperationGroup, "my-jobs", 1);
@@ -127,6 +128,23 @@ int newestJobState(const Cups &c, const QByteArray &queue)
     return state;
 }
 
+// Whether the queue's printer is stopped: its jobs wait, whole, until it is
+// started again.
+bool printerStopped(const Cups &c, const QByteArray &uri)
+{
+    Ipp *request = c.newRequest(kGetPrinterAttributes);
+    c.addString(request, kOperationGroup, kUri, "printer-uri", nullptr, uri.constData());
+    c.addString(
+        request, kOperationGroup, kKeyword, "requested-attributes", nullptr, "printer-state");
+    Ipp *response = c.doRequest(nullptr, request, "/");
+    if (!response)
+        return false;
+    void *state = c.findAttribute(response, "printer-state", kEnum);
+    const bool stopped = state && c.getInteger(state, 0) == kPrinterStopped;
+    c.deleteIpp(response);
+    return stopped;
+}
+
 } // namespace
 
 bool PrintSpooler::tookJob(const QPrinter &printer)
@@ -143,14 +161,15 @@ bool PrintSpooler::tookJob(const QPrinter &printer)
 
     // The spooler finds a damaged file (a spool folder that ran full under
     // Qt) only when it starts on the job, which it stops or aborts then.
-    const QByteArray queue = printer.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const QByteArray uri = "ipp://localhost/printers/"
+        + printer.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
     const QDeadlineTimer deadline(3000);
     for (;;) {
-        const int state = newestJobState(c, queue);
+        const int state = newestJobState(c, uri);
         if (state == Stopped || state == Aborted)
             return false;
         if (state == 0 || state == Held || state == Canceled || state == Completed
-            || deadline.hasExpired())
+            || (state == Pending && printerStopped(c, uri)) || deadline.hasExpired())
             return true;
         QThread::msleep(50);
     }

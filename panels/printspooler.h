@@ -11,7 +11,8 @@ namespace PrintSpooler {
 // Whether the spooler took the job that the painting on the printer has just
 // handed over, and did not stop or abort it soon after: the job is followed
 // for a few seconds at most, until it is printed, held or stopped. A job
-// still waiting or printing then, as on a stopped printer, counts as taken.
+// waiting on a stopped printer counts as taken at once, and so does one still
+// waiting or printing when the time is up.
 // Call it right after the painting ended, on the same thread, before
 // anything else asks the spooler. A printer that does not go through the
 // spooler (a PDF file) passes.
