@@ -23,7 +23,7 @@ namespace {
 // What a control is to a screen reader, where it needs an interface of its own.
 enum class Kind {
     None,
-    Result,          // a result label whose caption does not say its row
+    Result,          // a result label without a caption on the page
     CaptionedResult, // a result label whose caption says its row
     NumberField,
     MaskedField, // shows stars for what is typed
