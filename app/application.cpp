@@ -5,8 +5,8 @@
 #include "generated/version.h"
 #include "numbers/arith.h"
 #include "numbers/decimalseparator.h"
-#include "widgets/accessiblerenewal.h"
 #include "widgets/classicstyle.h"
+#include "widgets/screenreader.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -72,7 +72,7 @@ void setUpApplication(QApplication &app)
     // First, while no window exists: it recognises Qt's accessibility bridge
     // as the bridge starts.
     followScreenReaderStatus(app);
-    AccessibleRenewal::follow(&app);
+    ScreenReader::serveListeners();
 
     // Qt adopts the environment's locale for the C library; our conversions
     // do their own locale handling, and nothing else may see a decimal comma.

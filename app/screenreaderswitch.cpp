@@ -1,7 +1,19 @@
 #include "app/screenreaderswitch.h"
 
+#include <QtGlobal>
+
+// Serves Qt 6.4, whose AT-SPI bridge reads org.a11y.Status only at start: on
+// each change, its DBusConnection::serviceRegistered slot is made to read it
+// again. Qt 6.5 follows the status itself; there this file does nothing.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+
+void followScreenReaderStatus(QApplication &) { }
+
+#else
+
 #include <QAccessible>
 #include <QApplication>
+#include <QDBusAbstractInterface>
 #include <QDBusConnection>
 #include <QEvent>
 #include <QMetaObject>
@@ -12,8 +24,6 @@
 
 namespace {
 
-// Qt 6.4's object that connects the bridge to the accessibility bus, and its
-// slot that reads the bus's status and switches the bridge on or off.
 constexpr char kBridgeConnectionClass[] = "DBusConnection";
 constexpr char kRecheck[] = "serviceRegistered";
 constexpr char kRecheckSignature[] = "serviceRegistered()";
@@ -56,19 +66,46 @@ public:
     }
 
 private slots:
+    // The bridge is on when either property is true. Each recheck costs two
+    // blocking reads, so it is made only when that answer may have changed.
     void statusChanged(
         const QString &interface, const QVariantMap &changed, const QStringList &invalidated)
     {
         if (interface != QLatin1String("org.a11y.Status") || !m_bridgeConnection)
             return;
-        const bool relevant = changed.contains(QStringLiteral("ScreenReaderEnabled"))
-            || changed.contains(QStringLiteral("IsEnabled")) || !invalidated.isEmpty();
-        if (relevant)
-            QMetaObject::invokeMethod(m_bridgeConnection, kRecheck, Qt::DirectConnection);
+        const auto take = [&changed](const char *name, bool &value) {
+            if (const auto found = changed.constFind(QLatin1String(name)); found != changed.cend())
+                value = found->toBool();
+        };
+        take("ScreenReaderEnabled", m_screenReaderEnabled);
+        take("IsEnabled", m_isEnabled);
+        const bool on = m_screenReaderEnabled || m_isEnabled;
+        if (m_answered && on == m_on && invalidated.isEmpty())
+            return;
+        m_answered = true;
+        m_on = on;
+        recheck();
     }
 
 private:
+    // Each recheck leaves a new status proxy on the connection, which it no
+    // longer uses; it is deleted, so that switching costs no memory.
+    void recheck()
+    {
+        const QObjectList before = m_bridgeConnection->children();
+        QMetaObject::invokeMethod(m_bridgeConnection, kRecheck, Qt::DirectConnection);
+        if (!m_bridgeConnection)
+            return;
+        for (QObject *child : m_bridgeConnection->children())
+            if (!before.contains(child) && qobject_cast<QDBusAbstractInterface *>(child))
+                delete child;
+    }
+
     QPointer<QObject> m_bridgeConnection;
+    bool m_screenReaderEnabled = false;
+    bool m_isEnabled = false;
+    bool m_answered = false;
+    bool m_on = false;
 };
 
 } // namespace
@@ -88,3 +125,5 @@ void followScreenReaderStatus(QApplication &application)
 }
 
 #include "screenreaderswitch.moc"
+
+#endif

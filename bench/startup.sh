@@ -2,11 +2,13 @@
 # Start-up benchmark: the time from launch until the main window is first
 # painted, and the peak memory, for Jezdomat and for an empty Qt window of the
 # same size, measured alternately in one Xvfb session.
-#   bench/startup.sh [runs]
+#   bench/startup.sh [runs]     (SERVERNUM=N: the first X display to try, default 99;
+#                                PROGRAM=path: another build of the program to measure)
 set -euo pipefail
 runs=${1:-15}
 source "$(dirname "$0")/common.sh"
 probe=$root/build/bench/libfirstpaint.so
+program=${PROGRAM:-$root/build/release/jezdomat}
 
 measure() { # program -> "milliseconds peak-kB"
   local start end out
@@ -17,11 +19,11 @@ measure() { # program -> "milliseconds peak-kB"
 }
 
 # xvfb-run goes through sh, which drops exported functions: pass it the text.
-results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
+results=$(xvfb-run -a -n "${SERVERNUM:-99}" -s "-screen 0 1024x768x24" bash -c "
   probe=$probe
   $(declare -f measure)
   for i in \$(seq $runs); do
-    echo \"jezdomat \$(measure $root/build/release/jezdomat)\"
+    echo \"jezdomat \$(measure $program)\"
     echo \"empty \$(measure $root/build/bench/emptywindow)\"
   done" 2>/dev/null)
 

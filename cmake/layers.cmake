@@ -3,7 +3,9 @@
 # jezdomat_app. A layer's include path holds its own folders and, through what
 # it links, those of the layers below; the source root is on no include path,
 # so a header of a higher layer cannot be found from a lower one and such an
-# include fails to build.
+# include fails to build. What the roots cannot stop (a path that climbs out
+# with "../", and includes between the folders of the core) the `layers`
+# test checks.
 
 # Warnings everywhere; -Werror only where JEZDOMAT_WERROR is on (the developer
 # presets), so that a packager's newer compiler does not break the build.
@@ -18,12 +20,24 @@ function(jezdomat_warnings target)
 endfunction()
 
 # jezdomat_layer(<target> <folder>...): gives the target an include root of its
-# own that holds only the named source folders.
+# own that holds only links to the named source folders. The root is made
+# anew at every configure, so a folder taken out of a layer does not stay
+# visible; the links are relative, so the tree can be moved.
 function(jezdomat_layer target)
   set(root ${PROJECT_BINARY_DIR}/include/${target})
+  file(GLOB entries LIST_DIRECTORIES true ${root}/*)
+  foreach(entry IN LISTS entries)
+    # A link goes alone, never what it points to.
+    if(IS_SYMLINK ${entry})
+      file(REMOVE ${entry})
+    else()
+      file(REMOVE_RECURSE ${entry})
+    endif()
+  endforeach()
   file(MAKE_DIRECTORY ${root})
   foreach(folder IN LISTS ARGN)
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    file(RELATIVE_PATH target_path ${root} ${PROJECT_SOURCE_DIR}/${folder})
+    file(CREATE_LINK ${target_path} ${root}/${folder} SYMBOLIC)
   endforeach()
   target_include_directories(${target} PUBLIC ${root})
   jezdomat_warnings(${target})

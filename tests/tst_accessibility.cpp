@@ -5,6 +5,7 @@
 #include "panels/map/floatingmap.h"
 #include "support/pages.h"
 #include "support/sampletrip.h"
+#include "support/screenreaderon.h"
 #include "support/widgettestmain.h"
 #include "widgets/accessiblerenewal.h"
 #include "widgets/boxes.h"
@@ -219,13 +220,15 @@ void collectTexts(QAccessibleInterface *iface, QStringList &texts)
             collectTexts(child, texts);
 }
 
-// Renews every control that appears for as long as it lives, as the program
-// does while a screen reader listens.
-struct RenewalOn
+// What the window's notification says as it appears, as a reader hears it.
+QStringList *g_heard = nullptr;
+
+void hear(QAccessibleEvent *event)
 {
-    RenewalOn() { AccessibleRenewal::setAlwaysOn(true); }
-    ~RenewalOn() { AccessibleRenewal::setAlwaysOn(false); }
-};
+    if (g_heard && event->type() == QAccessible::ObjectShow
+        && event->object()->objectName() == QLatin1String("ScreenReaderNotice"))
+        *g_heard << event->accessibleInterface()->text(QAccessible::Name);
+}
 
 bool hasStaticText(QAccessibleInterface *iface, const QString &text)
 {
@@ -306,13 +309,16 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsHome.path());
         setDecimalSeparator(QLatin1Char(','));
         Boxes::setRecorder(&m_boxes);
-        ScreenReader::setAnnouncementRecorder(&m_heard);
+        startScreenReader();
+        g_heard = &m_heard;
+        QAccessible::installUpdateHandler(hear);
     }
 
     void cleanupTestCase()
     {
         Boxes::setRecorder(nullptr);
-        ScreenReader::setAnnouncementRecorder(nullptr);
+        QAccessible::installUpdateHandler(nullptr);
+        g_heard = nullptr;
     }
 
     void init()
@@ -807,7 +813,6 @@ private slots:
     // the new object.
     void appearingControlsAreNewObjects()
     {
-        const RenewalOn renewal;
         QSet<QAccessible::Id> seen;
         for (const char *name : {"Group_Naklady", "Group_Hodnoty", "Edit1", "LCC"})
             seen << QAccessible::uniqueId(accessibleOf(find(name)));

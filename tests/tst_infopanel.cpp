@@ -2,6 +2,7 @@
 #include "app/hintline.h"
 #include "app/thlavni.h"
 #include "panels/infopanel.h"
+#include "support/screenreaderon.h"
 #include "support/widgettestmain.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -99,6 +100,9 @@ private:
     }
 
 private slots:
+    // The pages report to a listening screen reader as they would on a desktop.
+    void initTestCase() { startScreenReader(); }
+
     void lists_data()
     {
         QTest::addColumn<QString>("memo");

@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "app/hintline.h"
 #include "app/thlavni.h"
+#include "support/screenreaderon.h"
 #include "support/widgettestmain.h"
 #include "widgets/lazypanel.h"
 
@@ -114,6 +115,9 @@ private:
     }
 
 private slots:
+    // The pages report to a listening screen reader as they would on a desktop.
+    void initTestCase() { startScreenReader(); }
+
     void windowFrame()
     {
         THlavni w;

@@ -6,6 +6,7 @@
 #include "panels/map/mapdockoutline.h"
 #include "panels/map/mapimage.h"
 #include "panels/mappanel.h"
+#include "support/screenreaderon.h"
 #include "support/widgettestmain.h"
 
 #include <QAccessible>
@@ -115,6 +116,7 @@ private slots:
     {
         // The test library's own handler is in place by now.
         g_defaultHandler = qInstallMessageHandler(quietAboutThePlatform);
+        startScreenReader();
     }
 
     void cleanup()

@@ -1,18 +1,7 @@
+#include "support/placements.h"
 #include "trip/printlayout.h"
 
 #include <QTest>
-
-using PrintLayout::Placement;
-using Placements = QList<Placement>;
-
-namespace QTest {
-template <>
-char *toString(const Placement &p)
-{
-    const QString text = QStringLiteral("(page %1, %2, %3, \"%4\")").arg(p.page).arg(p.x).arg(p.y);
-    return qstrdup(qPrintable(text.arg(p.text)));
-}
-} // namespace QTest
 
 namespace {
 

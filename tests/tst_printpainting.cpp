@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "panels/printpainting.h"
+#include "support/placements.h"
 #include "support/widgettestmain.h"
 #include "trip/printlayout.h"
 
@@ -13,18 +14,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-using PrintLayout::Placement;
-using Placements = QList<Placement>;
-
-namespace QTest {
-template <>
-char *toString(const Placement &p)
-{
-    const QString text = QStringLiteral("(page %1, %2, %3, \"%4\")").arg(p.page).arg(p.x).arg(p.y);
-    return qstrdup(qPrintable(text.arg(p.text)));
-}
-} // namespace QTest
 
 namespace {
 

@@ -6,9 +6,15 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace {
+// Relies on Qt 6.4's accessible cache, which gives each new interface the next
+// identifier and never one given up before; later versions are left alone.
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+#define JEZDOMAT_RENEWAL 1
+#else
+#define JEZDOMAT_RENEWAL 0
+#endif
 
-bool g_alwaysOn = false;
+namespace {
 
 class ShowFilter : public QObject
 {
@@ -18,10 +24,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // A window the desktop maps again after it was minimised is the same
-        // window, and was never hidden from the reader.
-        if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()
-            && (g_alwaysOn || QAccessible::isActive()))
+        // A window that the desktop maps again after it was minimised was never
+        // hidden from the reader.
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType())
             AccessibleRenewal::renew(static_cast<QWidget *>(watched));
         return false;
     }
@@ -34,26 +39,23 @@ namespace AccessibleRenewal {
 unsigned renew(QWidget *widget)
 {
     QAccessibleInterface *old = QAccessible::queryAccessibleInterface(widget);
-    if (!old)
-        return 0;
-    // Qt gives each new object the next identifier, never one given up before.
+    if (!old || !JEZDOMAT_RENEWAL)
+        return old ? QAccessible::uniqueId(old) : 0;
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
     QAccessibleInterface *renewed = QAccessible::queryAccessibleInterface(widget);
     return renewed ? QAccessible::uniqueId(renewed) : 0;
 }
 
-void follow(QCoreApplication *application)
+void follow(bool on)
 {
-    static QPointer<QObject> filter;
-    if (filter)
-        return;
-    filter = new ShowFilter(application);
-    application->installEventFilter(filter);
-}
-
-void setAlwaysOn(bool on)
-{
-    g_alwaysOn = on;
+    static QPointer<ShowFilter> filter;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!filter && application)
+        filter = new ShowFilter(application);
+    if (on && JEZDOMAT_RENEWAL && filter)
+        application->installEventFilter(filter);
+    else if (filter)
+        application->removeEventFilter(filter);
 }
 
 } // namespace AccessibleRenewal

@@ -1,6 +1,7 @@
 #include "widgets/keyfilter.h"
 
 #include "numbers/allowedsets.h"
+#include "widgets/menupaste.h"
 #include "widgets/singlelinevalidator.h"
 
 #include <QAbstractButton>
@@ -320,23 +321,16 @@ bool KeyFilter::inputMethod(QLineEdit *edit, const Guard &guard, QInputMethodEve
     return false;
 }
 
-// The field's own menu, whose Paste item cleans the text as the paste keys
-// do. The field wires that item to its own paste, by name or by pointer
-// depending on the Qt version; the one connection found is replaced.
+// The field's own menu, whose Paste item cleans the text as the paste keys do.
 bool KeyFilter::contextMenu(QLineEdit *edit, const QContextMenuEvent *event)
 {
     if (!edit->isVisible())
         return true;
     QMenu *menu = edit->createStandardContextMenu();
-    for (QAction *action : menu->actions()) {
-        const bool pastes = disconnect(action, &QAction::triggered, edit, &QLineEdit::paste)
-            || disconnect(action, SIGNAL(triggered()), edit, SLOT(paste()));
-        if (pastes)
-            connect(action, &QAction::triggered, edit, [edit] {
-                if (!pasteCleaned(edit, QGuiApplication::clipboard()->text()))
-                    edit->paste();
-            });
-    }
+    replaceMenuPaste(menu, edit, [edit] {
+        if (!pasteCleaned(edit, QGuiApplication::clipboard()->text()))
+            edit->paste();
+    });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
     return true;

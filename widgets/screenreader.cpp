@@ -2,11 +2,11 @@
 
 #include "widgets/accessiblerenewal.h"
 #include "widgets/lazypanel.h"
-#include "widgets/memointerface.h"
-#include "widgets/textfieldinterface.h"
+#include "widgets/textinterfaces.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -20,23 +20,37 @@
 
 namespace {
 
-// The row a result field belongs to, and whether a caption on the page says
-// it, kept on the label itself.
+// What a control is to a screen reader, where it needs an interface of its own.
+enum class Kind {
+    None,
+    Result,          // a result label without a caption on the page
+    CaptionedResult, // a result label whose caption says its row
+    NumberField,
+    MaskedField, // shows stars for what is typed
+    Memo,
+    CoveredMemo, // a memo that another control may lie on
+    Note,        // a label that another control may lie on
+    Rule,        // an empty group box drawn as a horizontal rule
+    Bevel,       // an empty drawn frame: decoration
+    Picture,     // the map, drawn by a widget of its own
+    Notice,      // the window's hidden notification that says announcements
+};
+
+constexpr char kKindProperty[] = "screenReaderKind";
 constexpr char kRowProperty[] = "screenReaderRow";
-constexpr char kCaptionedProperty[] = "screenReaderCaptioned";
-// Marks the number fields and the memos of a described page.
-constexpr char kFieldProperty[] = "screenReaderField";
-constexpr char kMemoProperty[] = "screenReaderMemo";
-// Marks a control that another may cover, and keeps whether it was covered
-// when the reader last heard of it.
-constexpr char kCoverableProperty[] = "screenReaderCoverable";
-constexpr char kCoveredProperty[] = "screenReaderCovered";
-// Marks an empty frame of a described page.
-constexpr char kBevelProperty[] = "screenReaderBevel";
-// The window's notification, which says the announcements.
 constexpr char kNoticeName[] = "ScreenReaderNotice";
 
-QStringList *g_announcementRecorder = nullptr;
+bool g_serving = false;
+
+Kind kindOf(const QObject *object)
+{
+    return Kind(object->property(kKindProperty).toInt());
+}
+
+void setKind(QWidget *widget, Kind kind)
+{
+    widget->setProperty(kKindProperty, int(kind));
+}
 
 // The interfaces this file makes, told apart from Qt's own.
 class OwnInterface : public QAccessibleWidget
@@ -46,9 +60,8 @@ public:
 };
 
 // A result label: its text as the value, and as the name too where a caption
-// says the row; elsewhere its row and its text. The label keeps an empty
-// accessibleName of its own, so QLabel::setText goes on reporting every new
-// text as a change of name.
+// says the row. The label keeps an empty accessibleName of its own, so that
+// QLabel::setText goes on reporting every new text as a change of name.
 class ResultFieldInterface : public OwnInterface
 {
 public:
@@ -62,8 +75,8 @@ public:
         const auto *label = static_cast<const QLabel *>(widget());
         switch (kind) {
         case QAccessible::Name:
-            return label->property(kCaptionedProperty).toBool() ? label->text()
-                                                                : ScreenReader::resultText(label);
+            return kindOf(label) == Kind::CaptionedResult ? label->text()
+                                                          : ScreenReader::resultText(label);
         case QAccessible::Value:
             return label->text();
         default:
@@ -72,10 +85,8 @@ public:
     }
 };
 
-// A field that shows stars for what is typed tells a client no more than the
-// stars. Qt's own interface for it has a text interface, and the bridge then
-// passes every typed character on in its text-changed events; without one the
-// bridge sends none.
+// Qt's own interface of a password field has a text interface, through
+// which the bridge hands every typed character on; this one gives stars only.
 class MaskedFieldInterface : public OwnInterface
 {
 public:
@@ -101,12 +112,11 @@ public:
     }
 };
 
-// A horizontal rule, or a decoration, has nothing to say; Qt would name it
-// after its frame.
+// A rule or a decoration has nothing to say; Qt would name it after its frame.
 class RuleInterface : public OwnInterface
 {
 public:
-    explicit RuleInterface(QWidget *rule, QAccessible::Role role = QAccessible::Separator)
+    RuleInterface(QWidget *rule, QAccessible::Role role)
         : OwnInterface(rule, role)
     {
     }
@@ -130,11 +140,6 @@ bool isCovered(const QWidget *control)
             return true;
     }
     return false;
-}
-
-bool isCoverable(const QObject *object)
-{
-    return object->property(kCoverableProperty).toBool();
 }
 
 // A note is read by its text, and not at all while it is covered.
@@ -161,13 +166,7 @@ public:
     }
 };
 
-bool isNote(const QObject *object)
-{
-    return qobject_cast<const QLabel *>(object) && isCoverable(object);
-}
-
-// A list that another list may lie on is not read while it is covered.
-class CoverableMemoInterface : public MemoInterface
+class CoveredMemoInterface : public MemoInterface
 {
 public:
     using MemoInterface::MemoInterface;
@@ -180,112 +179,68 @@ public:
     }
 };
 
-// A drawn frame with nothing in it, such as the bevel around the about
-// page's picture, is decoration; Qt would call it a window frame.
-bool isBevel(const QObject *object)
-{
-    return object->metaObject() == &QFrame::staticMetaObject
-        && object->property(kBevelProperty).toBool();
-}
-
-bool isResultField(const QObject *object)
-{
-    return qobject_cast<const QLabel *>(object) && object->property(kRowProperty).isValid();
-}
-
-bool isMaskedField(const QObject *object)
-{
-    const auto *field = qobject_cast<const QLineEdit *>(object);
-    return field && field->echoMode() != QLineEdit::Normal;
-}
-
-bool isNumberField(const QObject *object)
-{
-    return qobject_cast<const QLineEdit *>(object) && object->property(kFieldProperty).toBool()
-        && !isMaskedField(object);
-}
-
-bool isMemo(const QObject *object)
-{
-    return qobject_cast<const QPlainTextEdit *>(object) && object->property(kMemoProperty).toBool();
-}
-
-bool isNotice(const QObject *object)
-{
-    return object->objectName() == QLatin1String(kNoticeName);
-}
-
-// The panels draw their horizontal rules as group boxes without a caption or
-// content. A page whose controls are not made yet is empty too, but no rule.
-bool isRule(const QObject *object)
-{
-    const auto *box = qobject_cast<const QGroupBox *>(object);
-    return box && !qobject_cast<const LazyPanel *>(object) && box->title().isEmpty()
-        && box->findChildren<QWidget *>().isEmpty();
-}
-
-// The map is a picture, drawn by a widget of its own.
-bool isMapPicture(const QObject *object)
-{
-    return object->inherits("MapImage");
-}
-
-bool wantsOwnInterface(const QObject *object)
-{
-    return isResultField(object) || isMaskedField(object) || isNumberField(object) || isMemo(object)
-        || isRule(object) || isMapPicture(object) || isNotice(object) || isNote(object)
-        || isBevel(object);
-}
-
 QAccessibleInterface *interfaceFactory(const QString &className, QObject *object)
 {
     // Decided once, for the object's own class, not again for each base class.
     if (className != QLatin1String(object->metaObject()->className()) || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (isResultField(object))
+    switch (kindOf(object)) {
+    case Kind::None:
+        return nullptr;
+    case Kind::Result:
+    case Kind::CaptionedResult:
         return new ResultFieldInterface(static_cast<QLabel *>(widget));
-    if (isMaskedField(object))
-        return new MaskedFieldInterface(static_cast<QLineEdit *>(widget));
-    if (isNumberField(object))
+    case Kind::NumberField:
         return new TextFieldInterface(static_cast<QLineEdit *>(widget));
-    if (isMemo(object) && isCoverable(object))
-        return new CoverableMemoInterface(static_cast<QPlainTextEdit *>(widget));
-    if (isMemo(object))
+    case Kind::MaskedField:
+        return new MaskedFieldInterface(static_cast<QLineEdit *>(widget));
+    case Kind::Memo:
         return new MemoInterface(static_cast<QPlainTextEdit *>(widget));
-    if (isNotice(object))
-        return new OwnInterface(widget, QAccessible::Notification);
-    if (isNote(object))
+    case Kind::CoveredMemo:
+        return new CoveredMemoInterface(static_cast<QPlainTextEdit *>(widget));
+    case Kind::Note:
         return new NoteInterface(static_cast<QLabel *>(widget));
-    if (isBevel(object))
+    case Kind::Rule:
+        return new RuleInterface(widget, QAccessible::Separator);
+    case Kind::Bevel:
         return new RuleInterface(widget, QAccessible::Whitespace);
-    if (isRule(object))
-        return new RuleInterface(widget);
-    if (isMapPicture(object))
+    case Kind::Picture:
         return new OwnInterface(widget, QAccessible::Graphic);
+    case Kind::Notice:
+        return new OwnInterface(widget, QAccessible::Notification);
+    }
     return nullptr;
 }
 
-void installInterfaceFactory()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(interfaceFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-// Qt makes a control's interface as soon as the control reports a change, as a
-// label does when its text is first set, which is before its page is
-// described; that plain interface is dropped, so the next query makes ours.
+// Qt makes a control's interface as soon as the control reports a change,
+// reader or not; a plain one made before ours applied is dropped, so that the
+// next query makes ours.
 void dropPlainInterface(QWidget *widget)
 {
+    if (!g_serving || kindOf(widget) == Kind::None)
+        return;
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
-    const bool own = dynamic_cast<OwnInterface *>(iface)
-        || dynamic_cast<TextFieldInterface *>(iface) || dynamic_cast<MemoInterface *>(iface);
-    if (iface && !own)
+    if (iface && !dynamic_cast<OwnInterface *>(iface) && !dynamic_cast<TextInterface *>(iface))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
+
+void serve(bool listening)
+{
+    AccessibleRenewal::follow(listening);
+    if (!listening || g_serving)
+        return;
+    QAccessible::installFactory(interfaceFactory);
+    g_serving = true;
+    for (QWidget *widget : QApplication::allWidgets())
+        dropPlainInterface(widget);
+}
+
+class ActivationObserver : public QAccessible::ActivationObserver
+{
+public:
+    void accessibilityActiveChanged(bool active) override { serve(active); }
+};
 
 QWidget *control(QWidget *page, const char *name)
 {
@@ -294,16 +249,16 @@ QWidget *control(QWidget *page, const char *name)
     return found;
 }
 
-// Tells the reader of each control whose cover moved on or off it: the
-// control is a new object to the reader, which therefore asks for its states
-// afresh.
+// Tells a listening reader of each control that its cover moved on or off:
+// the control becomes a new object, whose states the reader asks afresh.
 class CoverWatch : public QObject
 {
 public:
-    CoverWatch(QWidget *cover, QList<QPointer<QWidget>> covered)
+    CoverWatch(QWidget *cover, const QList<QWidget *> &covered)
         : QObject(cover)
-        , m_covered(std::move(covered))
     {
+        for (QWidget *control : covered)
+            m_covered.append({control, isCovered(control)});
         cover->installEventFilter(this);
     }
 
@@ -316,9 +271,9 @@ protected:
         case QEvent::ParentChange:
         case QEvent::Show:
         case QEvent::Hide:
-            for (QWidget *control : m_covered)
+            for (auto &[control, wasCovered] : m_covered)
                 if (control)
-                    report(control);
+                    report(control, wasCovered);
             break;
         default:
             break;
@@ -327,20 +282,21 @@ protected:
     }
 
 private:
-    static void report(QWidget *control)
+    static void report(QWidget *control, bool &wasCovered)
     {
         const bool covered = isCovered(control);
-        if (control->property(kCoveredProperty).toBool() == covered)
+        if (covered == wasCovered)
             return;
-        control->setProperty(kCoveredProperty, covered);
-        if (QAccessible::isActive())
-            AccessibleRenewal::renew(control);
+        wasCovered = covered;
+        if (!QAccessible::isActive())
+            return;
+        AccessibleRenewal::renew(control);
         QAccessibleEvent changed(
             control, covered ? QAccessible::ObjectHide : QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&changed);
     }
 
-    QList<QPointer<QWidget>> m_covered;
+    QList<std::pair<QPointer<QWidget>, bool>> m_covered;
 };
 
 QString withoutColon(QString caption)
@@ -355,60 +311,74 @@ void describeResult(QWidget *page, const ScreenReader::ResultRow &result)
     QWidget *field = control(page, result.field);
     QString row = QString::fromUtf8(result.row);
     if (result.caption) {
-        // The caption becomes the field's label, which clients see as
-        // "labelled by".
+        // Clients see the caption as the field's "labelled by".
         auto *caption = qobject_cast<QLabel *>(control(page, result.caption));
         caption->setBuddy(field);
         row = withoutColon(caption->text());
     }
     field->setProperty(kRowProperty, row);
-    field->setProperty(kCaptionedProperty, result.caption != nullptr);
+    setKind(field, result.caption ? Kind::CaptionedResult : Kind::Result);
+}
+
+// The kind of a control that its class and contents tell.
+Kind kindByClass(const QWidget *widget)
+{
+    if (const auto *field = qobject_cast<const QLineEdit *>(widget))
+        return field->echoMode() == QLineEdit::Normal ? Kind::NumberField : Kind::MaskedField;
+    if (qobject_cast<const QPlainTextEdit *>(widget))
+        return Kind::Memo;
+    if (widget->inherits("MapImage"))
+        return Kind::Picture;
+    const auto *box = qobject_cast<const QGroupBox *>(widget);
+    const bool frame = widget->metaObject() == &QFrame::staticMetaObject;
+    if ((!box && !frame) || !widget->findChildren<QWidget *>().isEmpty())
+        return Kind::None;
+    if (frame)
+        return Kind::Bevel;
+    return box->title().isEmpty() && !qobject_cast<const LazyPanel *>(box) ? Kind::Rule
+                                                                           : Kind::None;
 }
 
 } // namespace
 
 namespace ScreenReader {
 
+void serveListeners()
+{
+    static ActivationObserver observer;
+    QAccessible::installActivationObserver(&observer);
+    if (QAccessible::isActive())
+        serve(true);
+}
+
 void describe(QWidget *page, std::span<const Name> names, std::span<const ResultRow> results)
 {
-    installInterfaceFactory();
-
     for (const Name &entry : names)
         control(page, entry.control)->setAccessibleName(QString::fromUtf8(entry.name));
     for (const ResultRow &result : results)
         describeResult(page, result);
-
-    for (QLineEdit *field : page->findChildren<QLineEdit *>())
-        field->setProperty(kFieldProperty, true);
-    for (QPlainTextEdit *memo : page->findChildren<QPlainTextEdit *>())
-        memo->setProperty(kMemoProperty, true);
-    for (QFrame *frame : page->findChildren<QFrame *>())
-        if (frame->metaObject() == &QFrame::staticMetaObject
-            && frame->findChildren<QWidget *>().isEmpty())
-            frame->setProperty(kBevelProperty, true);
 
     QList<QWidget *> widgets = page->findChildren<QWidget *>();
     widgets.prepend(page);
     for (QWidget *widget : widgets) {
         if (const QString hint = widget->statusTip(); !hint.isEmpty())
             widget->setAccessibleDescription(hint.trimmed());
-        if (wantsOwnInterface(widget))
-            dropPlainInterface(widget);
+        if (const Kind kind = kindByClass(widget); kind != Kind::None && widget != page)
+            setKind(widget, kind);
+        dropPlainInterface(widget);
     }
 }
 
 void describeCovered(QWidget *page, const char *cover, std::span<const char *const> covered)
 {
-    installInterfaceFactory();
-    QList<QPointer<QWidget>> controls;
+    QList<QWidget *> controls;
     for (const char *name : covered) {
         QWidget *control = ::control(page, name);
-        control->setProperty(kCoverableProperty, true);
-        control->setProperty(kCoveredProperty, isCovered(control));
+        setKind(control, qobject_cast<QLabel *>(control) ? Kind::Note : Kind::CoveredMemo);
         dropPlainInterface(control);
         controls << control;
     }
-    new CoverWatch(::control(page, cover), std::move(controls));
+    new CoverWatch(::control(page, cover), controls);
 }
 
 QString resultText(const QLabel *field)
@@ -418,20 +388,19 @@ QString resultText(const QLabel *field)
 
 void announce(QWidget *context, const QString &text)
 {
-    installInterfaceFactory();
+    if (!QAccessible::isActive())
+        return;
     QWidget *window = context->window();
     auto *notice
         = window->findChild<QWidget *>(QLatin1String(kNoticeName), Qt::FindDirectChildrenOnly);
     if (!notice) {
-        // Never shown: only the reader hears it, and nothing on the screen
-        // moves for it.
+        // Never shown: only the reader hears it, and nothing on the screen moves.
         notice = new QWidget(window);
         notice->setObjectName(QLatin1String(kNoticeName));
         notice->hide();
+        setKind(notice, Kind::Notice);
         dropPlainInterface(notice);
     }
-    if (g_announcementRecorder)
-        g_announcementRecorder->append(text);
     // The new name first, so that the reader does not say the one it keeps.
     notice->setAccessibleName(text);
     QAccessibleEvent appeared(notice, QAccessible::ObjectShow);
@@ -440,15 +409,12 @@ void announce(QWidget *context, const QString &text)
 
 void announceResults(QWidget *page, std::span<const char *const> fields)
 {
+    if (!QAccessible::isActive())
+        return;
     QStringList rows;
     for (const char *name : fields)
         rows << resultText(qobject_cast<QLabel *>(control(page, name)));
     announce(page, rows.join(QStringLiteral(", ")));
-}
-
-void setAnnouncementRecorder(QStringList *recorder)
-{
-    g_announcementRecorder = recorder;
 }
 
 } // namespace ScreenReader

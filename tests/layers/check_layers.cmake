@@ -1,14 +1,12 @@
-# The layering rule, include by include: a folder includes only from itself
-# and the folders below it, and never by a path that climbs out ("../"), which
-# the include roots of cmake/layers.cmake cannot stop. Called by CTest with
-# -DSOURCE_DIR.
+# What the include roots of cmake/layers.cmake cannot stop: an include that
+# climbs out of its folder with "../", and an include between the folders of
+# the core, which is one library (numbers below trip and further, which do not
+# see each other). Everything else of the layering rule the build enforces.
+# Called by CTest with -DSOURCE_DIR.
 cmake_minimum_required(VERSION 3.25)
-set(below_numbers numbers)
-set(below_trip numbers trip)
-set(below_further numbers further)
-set(below_widgets numbers trip further widgets)
-set(below_panels numbers trip further widgets panels)
-set(below_app numbers trip further widgets panels app generated)
+set(core_numbers numbers)
+set(core_trip numbers trip)
+set(core_further numbers further)
 
 set(faults)
 foreach(folder numbers trip further widgets panels app)
@@ -18,13 +16,11 @@ foreach(folder numbers trip further widgets panels app)
     file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" path "${line}")
+      string(REGEX REPLACE "/.*$" "" top "${path}")
       if(path MATCHES "(^|/)\\.\\.(/|$)")
         list(APPEND faults "${name}: ${path} climbs out of its folder")
-      elseif(path MATCHES "/")
-        string(REGEX REPLACE "/.*$" "" top "${path}")
-        if(NOT top IN_LIST below_${folder})
-          list(APPEND faults "${name}: ${path} is not in ${folder}/ or below it")
-        endif()
+      elseif(DEFINED core_${folder} AND path MATCHES "/" AND NOT top IN_LIST core_${folder})
+        list(APPEND faults "${name}: ${path} is not in ${folder}/ or below it")
       endif()
     endforeach()
   endforeach()
