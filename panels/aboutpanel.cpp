@@ -33,7 +33,7 @@ void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
     widget->setPalette(palette);
 }
 
-// The licence does not want tabs (the layout says so): Tab and Shift+Tab move
+// The licence takes no tab characters: Tab and Shift+Tab move
 // the focus on. Where nothing else on the window takes the focus, Qt's memo
 // would type the tab after all; the key is spent instead, as the platform's
 // memo spends it.
