@@ -4,7 +4,7 @@
 
 // Serves Qt 6.4, whose AT-SPI bridge reads org.a11y.Status only at start: on
 // each change, its DBusConnection::serviceRegistered slot is made to read it
-// again. Qt 6.5 follows the status itself; there this file does nothing.
+// again. Later versions, whose bridge is built differently, are not served.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 
 void followScreenReaderStatus(QApplication &) { }
