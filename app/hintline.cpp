@@ -25,6 +25,12 @@ HintLine::HintLine(QStatusBar *bar, QObject *parent)
     : QObject(parent)
     , m_bar(bar)
 {
+    // No crossing event comes when the pointer leaves while the mouse is held
+    // (a drag of the map, a press dragged off a control), nor when a page
+    // changes under a resting pointer on some desktops; the line would keep a
+    // hint that belongs nowhere. A few looks a second cost one query each.
+    m_recheck.setInterval(250);
+    connect(&m_recheck, &QTimer::timeout, this, &HintLine::refresh);
     qApp->installEventFilter(this);
 }
 
@@ -62,6 +68,9 @@ bool HintLine::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Enter:
     case QEvent::Leave:
     case QEvent::HoverMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::WindowDeactivate:
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::EnabledChange:
@@ -81,6 +90,10 @@ bool HintLine::eventFilter(QObject *watched, QEvent *event)
 
 void HintLine::show(const QString &text)
 {
+    if (text.isEmpty())
+        m_recheck.stop();
+    else if (!m_recheck.isActive())
+        m_recheck.start();
     if (!m_bar || text == m_last)
         return;
     m_last = text;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class QStatusBar;
 class QWidget;
@@ -37,4 +38,6 @@ private:
     QPointer<QStatusBar> m_bar;
     QString m_last;
     bool m_pending = false;
+    // Looks again while a hint shows: the pointer can leave without a crossing event.
+    QTimer m_recheck;
 };
