@@ -224,8 +224,10 @@ private slots:
         const MapDockOutline *outline = w.docking->outlineWindow();
         QVERIFY(outline->isVisible());
         QCOMPARE(outline->geometry(), QRect(start, kPicture));
-        QVERIFY(!outline->mask().contains(QPoint(100, 100)));
-        QVERIFY(outline->mask().contains(QPoint(3, 100)));
+        QVERIFY(!outline->region().contains(QPoint(100, 100)));
+        QVERIFY(outline->region().contains(QPoint(3, 100)));
+        QVERIFY(outline->region().contains(QPoint(kPicture.width() - 1, kPicture.height() - 4)));
+        QVERIFY(!outline->region().contains(QPoint(4, kPicture.height() - 5)));
 
         // Tear off: the outline follows, keeping the grab point.
         const QPoint away = outside(w);
