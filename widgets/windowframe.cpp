@@ -1,11 +1,14 @@
 #include "widgets/windowframe.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +42,21 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : 0;
+}
+
+// Whether the window manager lists `name` in _NET_SUPPORTED.
+bool announced(xcb_connection_t *c, xcb_atom_t name)
+{
+    const xcb_atom_t supported = atom(c, "_NET_SUPPORTED");
+    if (!supported)
+        return false;
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, rootOf(c), supported, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, name) != atoms + count;
 }
 
 // X works in device pixels; the program in its own, scaled ones.
@@ -83,14 +101,14 @@ std::optional<QMargins> extents(const QWidget *window)
         toLogical(static_cast<int>(v[3]), window));
 }
 
-void requestExtents(QWidget *window)
+std::optional<QMargins> requestExtents(QWidget *window, int waitMs)
 {
     xcb_connection_t *c = connection();
     if (!c)
-        return;
+        return std::nullopt;
     const xcb_atom_t name = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!name)
-        return;
+    if (!name || !announced(c, name))
+        return std::nullopt;
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -100,6 +118,15 @@ void requestExtents(QWidget *window)
         XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
         reinterpret_cast<const char *>(&message));
     xcb_flush(c);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (const auto frame = extents(window))
+            return frame;
+        if (waited.elapsed() >= waitMs)
+            return std::nullopt;
+        QThread::msleep(5);
+    }
 }
 
 void flush()

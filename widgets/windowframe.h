@@ -21,9 +21,10 @@ QPoint clientOrigin(const QWidget *window);
 // or nothing while it has not said.
 std::optional<QMargins> extents(const QWidget *window);
 
-// Asks the window manager to state the extents before the window is shown
-// (_NET_REQUEST_FRAME_EXTENTS); the answer arrives as a property change.
-void requestExtents(QWidget *window);
+// Asks the window manager for the extents of a window not yet shown
+// (_NET_REQUEST_FRAME_EXTENTS) and waits for the answer up to `waitMs`; only
+// window managers that announce the request are asked.
+std::optional<QMargins> requestExtents(QWidget *window, int waitMs);
 
 // Sends what the program has asked of the X server so far without waiting for
 // the event loop, which flushes only once it is idle.
