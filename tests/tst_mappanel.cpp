@@ -463,6 +463,22 @@ private slots:
         QCOMPARE(w.window()->size(), QSize(600, 400));
     }
 
+    // A window manager that maximises the tool window anyway gets it back at its size.
+    void floatingWindowIsNeverMaximised()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        dragMap(w.map, QPoint(5, 5), outside(w));
+        FloatingMap *window = w.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QSize size = window->size();
+        window->setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(!window->isMaximized());
+        QTRY_COMPARE(window->size(), size);
+        QCOMPARE(w.map->size(), size);
+        QCOMPARE(w.docking->place(), Place::Floating);
+    }
+
     void closingTheWindowLosesTheMap()
     {
         Window w;
