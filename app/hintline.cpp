@@ -57,12 +57,24 @@ QString HintLine::hintOf(QWidget *control)
 void HintLine::refresh()
 {
     m_pending = false;
-    QWidget *hit = QApplication::widgetAt(QCursor::pos());
+    QWidget *hit = m_outside ? nullptr : QApplication::widgetAt(QCursor::pos());
     show(hit ? hintOf(hintTarget(hit)) : QString());
 }
 
 bool HintLine::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        m_outside = false;
+        break;
+    case QEvent::Leave:
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            m_outside = true;
+        break;
+    default:
+        break;
+    }
     switch (event->type()) {
     case QEvent::MouseMove:
     case QEvent::Enter:

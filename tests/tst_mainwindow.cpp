@@ -380,6 +380,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.statusLine()->currentMessage(), QString(), 2000);
     }
 
+    // Leaving the window clears the hint even while the pointer's reported
+    // place is still on the control, as under XWayland over the desktop.
+    void hintGoesWhenThePointerLeavesTheWindow()
+    {
+        THlavni w;
+        w.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.HM1Click();
+        auto *panel = w.findChild<QGroupBox *>("Group_Naklady");
+        auto *probe = new QLabel("probe", panel);
+        probe->setGeometry(100, 100, 50, 20);
+        probe->setStatusTip(" Probe hint");
+        probe->show();
+        QCursor::setPos(probe->mapToGlobal(QPoint(5, 5)));
+        QTest::mouseMove(probe, QPoint(5, 5));
+        QTRY_COMPARE(w.statusLine()->currentMessage(), QStringLiteral(" Probe hint"));
+        QTest::qWait(50);
+
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&w, &leave);
+        QTRY_COMPARE(w.statusLine()->currentMessage(), QString());
+        QTest::mouseMove(probe, QPoint(6, 6));
+        QTRY_COMPARE(w.statusLine()->currentMessage(), QStringLiteral(" Probe hint"));
+    }
+
     void noToolTips()
     {
         QLabel label("x");
