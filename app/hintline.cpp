@@ -26,9 +26,8 @@ HintLine::HintLine(QStatusBar *bar, QObject *parent)
     , m_bar(bar)
 {
     // No crossing event comes when the pointer leaves while the mouse is held
-    // (a drag of the map, a press dragged off a control), nor when a page
-    // changes under a resting pointer on some desktops; the line would keep a
-    // hint that belongs nowhere. A few looks a second cost one query each.
+    // (a drag of the map, a press dragged off a control), and the line would
+    // keep a hint that belongs nowhere. A few looks a second cost one query each.
     m_recheck.setInterval(250);
     connect(&m_recheck, &QTimer::timeout, this, &HintLine::refresh);
     qApp->installEventFilter(this);
