@@ -25,6 +25,11 @@ HintLine::HintLine(QStatusBar *bar, QObject *parent)
     : QObject(parent)
     , m_bar(bar)
 {
+    // No crossing event comes when the pointer leaves while the mouse is held
+    // (a drag of the map, a press dragged off a control), and the line would
+    // keep a hint that belongs nowhere. A few looks a second cost one query each.
+    m_recheck.setInterval(250);
+    connect(&m_recheck, &QTimer::timeout, this, &HintLine::refresh);
     qApp->installEventFilter(this);
 }
 
@@ -51,17 +56,32 @@ QString HintLine::hintOf(QWidget *control)
 void HintLine::refresh()
 {
     m_pending = false;
-    QWidget *hit = QApplication::widgetAt(QCursor::pos());
+    QWidget *hit = m_outside ? nullptr : QApplication::widgetAt(QCursor::pos());
     show(hit ? hintOf(hintTarget(hit)) : QString());
 }
 
 bool HintLine::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        m_outside = false;
+        break;
+    case QEvent::Leave:
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            m_outside = true;
+        break;
+    default:
+        break;
+    }
+    switch (event->type()) {
     case QEvent::MouseMove:
     case QEvent::Enter:
     case QEvent::Leave:
     case QEvent::HoverMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::WindowDeactivate:
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::EnabledChange:
@@ -81,6 +101,10 @@ bool HintLine::eventFilter(QObject *watched, QEvent *event)
 
 void HintLine::show(const QString &text)
 {
+    if (text.isEmpty())
+        m_recheck.stop();
+    else if (!m_recheck.isActive())
+        m_recheck.start();
     if (!m_bar || text == m_last)
         return;
     m_last = text;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class QStatusBar;
 class QWidget;
@@ -37,4 +38,9 @@ private:
     QPointer<QStatusBar> m_bar;
     QString m_last;
     bool m_pending = false;
+    // The pointer left the program's windows and entered none since: XWayland
+    // goes on reporting its last place in them while it is over the desktop.
+    bool m_outside = false;
+    // Looks again while a hint shows: the pointer can leave without a crossing event.
+    QTimer m_recheck;
 };

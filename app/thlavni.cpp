@@ -4,6 +4,7 @@
 #include "app/hintline.h"
 #include "ui_thlavni.h"
 #include "widgets/screenreader.h"
+#include "widgets/windowframe.h"
 
 #include <QIcon>
 #include <QLayout>
@@ -76,9 +77,21 @@ void THlavni::showCentred()
     adjustSize();
     if (const QScreen *desktop = screen()) {
         const QRect area = desktop->availableGeometry();
-        QRect frame = frameGeometry();
+        // The frame, title bar included, is what the user sees centred; the
+        // window manager says how large it is before the window is shown.
+        const QRect known = frameGeometry();
+        const QRect client = geometry();
+        const QMargins extents = WindowFrame::requestExtents(this, 300).value_or(
+            QMargins(client.left() - known.left(), client.top() - known.top(),
+                known.right() - client.right(), known.bottom() - client.bottom()));
+        QRect frame = client + extents;
         frame.moveCenter(area.center());
-        move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+        QPoint corner(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+        // Qt places a window that does not exist yet by its frame, and one
+        // that exists (the request made it) by its client area.
+        if (testAttribute(Qt::WA_WState_Created))
+            corner += QPoint(extents.left(), extents.top());
+        move(corner);
     }
     show();
 }

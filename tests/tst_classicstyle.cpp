@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -300,6 +301,36 @@ private slots:
 
     // The caption-less check box on the title line: the classic tick leaves
     // the focus frame a free pixel all round, so neither covers the other.
+    // The rule under the menu bar, beneath an item as beyond the last one, at
+    // the scales a user may set.
+    void menuBarRuleRunsBeneathTheItems_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+    void menuBarRuleRunsBeneathTheItems()
+    {
+        QFETCH(qreal, scale);
+        auto *bar = find<QMenuBar>("HlavniMenu");
+        QImage image(bar->size() * scale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::white);
+        bar->render(&image);
+        const QRgb dark = bar->palette().dark().color().rgb();
+        const auto ruleAt = [&](int logicalX) {
+            const int x = static_cast<int>(logicalX * scale);
+            for (int y = image.height() - 1; y >= image.height() - static_cast<int>(2 * scale); --y)
+                if (image.pixel(x, y) == dark)
+                    return true;
+            return false;
+        };
+        const QRect first = bar->actionGeometry(bar->actions().first());
+        QVERIFY(ruleAt(first.center().x()));
+        QVERIFY(ruleAt(bar->width() - 3));
+    }
+
     void checkBoxTickClearOfFocusFrame_data()
     {
         QTest::addColumn<qreal>("dpr");

@@ -352,6 +352,63 @@ private slots:
         QTRY_COMPARE(w.statusLine()->currentMessage(), QString());
     }
 
+    // The pointer can leave a control with no crossing event at all (it was
+    // held by a drag, or the window manager sent none); the hint goes anyway.
+    void hintGoesWhenThePointerLeavesUnannounced()
+    {
+        THlavni w;
+        w.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.HM1Click();
+        auto *panel = w.findChild<QGroupBox *>("Group_Naklady");
+        auto *probe = new QLabel("probe", panel);
+        probe->setGeometry(100, 100, 50, 20);
+        probe->setStatusTip(" Probe hint");
+        probe->show();
+        QCursor::setPos(probe->mapToGlobal(QPoint(5, 5)));
+        QTest::mouseMove(probe, QPoint(5, 5));
+        QTRY_COMPARE(w.statusLine()->currentMessage(), QStringLiteral(" Probe hint"));
+
+        struct NoCrossing : QObject
+        {
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                const auto type = event->type();
+                return type == QEvent::Enter || type == QEvent::Leave || type == QEvent::MouseMove
+                    || type == QEvent::HoverLeave || type == QEvent::HoverMove;
+            }
+        } noCrossing;
+        QTest::qWait(50); // the status bar's own stir after showing the hint
+        qApp->installEventFilter(&noCrossing);
+        QCursor::setPos(w.frameGeometry().bottomRight() + QPoint(40, 40));
+        QTRY_COMPARE_WITH_TIMEOUT(w.statusLine()->currentMessage(), QString(), 2000);
+    }
+
+    // Leaving the window clears the hint even while the pointer's reported
+    // place is still on the control, as under XWayland over the desktop.
+    void hintGoesWhenThePointerLeavesTheWindow()
+    {
+        THlavni w;
+        w.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.HM1Click();
+        auto *panel = w.findChild<QGroupBox *>("Group_Naklady");
+        auto *probe = new QLabel("probe", panel);
+        probe->setGeometry(100, 100, 50, 20);
+        probe->setStatusTip(" Probe hint");
+        probe->show();
+        QCursor::setPos(probe->mapToGlobal(QPoint(5, 5)));
+        QTest::mouseMove(probe, QPoint(5, 5));
+        QTRY_COMPARE(w.statusLine()->currentMessage(), QStringLiteral(" Probe hint"));
+        QTest::qWait(50);
+
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&w, &leave);
+        QTRY_COMPARE(w.statusLine()->currentMessage(), QString());
+        QTest::mouseMove(probe, QPoint(6, 6));
+        QTRY_COMPARE(w.statusLine()->currentMessage(), QStringLiteral(" Probe hint"));
+    }
+
     void noToolTips()
     {
         QLabel label("x");

@@ -226,8 +226,10 @@ private slots:
         const MapDockOutline *outline = w.docking->outlineWindow();
         QVERIFY(outline->isVisible());
         QCOMPARE(outline->geometry(), QRect(start, kPicture));
-        QVERIFY(!outline->mask().contains(QPoint(100, 100)));
-        QVERIFY(outline->mask().contains(QPoint(3, 100)));
+        QVERIFY(!outline->region().contains(QPoint(100, 100)));
+        QVERIFY(outline->region().contains(QPoint(3, 100)));
+        QVERIFY(outline->region().contains(QPoint(kPicture.width() - 1, kPicture.height() - 4)));
+        QVERIFY(!outline->region().contains(QPoint(4, kPicture.height() - 5)));
 
         // Tear off: the outline follows, keeping the grab point.
         const QPoint away = outside(w);
@@ -461,6 +463,22 @@ private slots:
         // Torn off again, the window keeps that size.
         dragMap(w.map, QPoint(0, 0), outside(w));
         QCOMPARE(w.window()->size(), QSize(600, 400));
+    }
+
+    // A window manager that maximises the tool window anyway gets it back at its size.
+    void floatingWindowIsNeverMaximised()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.main));
+        dragMap(w.map, QPoint(5, 5), outside(w));
+        FloatingMap *window = w.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QSize size = window->size();
+        window->setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(!window->isMaximized());
+        QTRY_COMPARE(window->size(), size);
+        QCOMPARE(w.map->size(), size);
+        QCOMPARE(w.docking->place(), Place::Floating);
     }
 
     void closingTheWindowLosesTheMap()

@@ -1,6 +1,7 @@
 #include "widgets/boxes.h"
 
 #include "numbers/faults.h"
+#include "widgets/windowframe.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,10 +11,31 @@ namespace {
 
 QStringList *g_recorder = nullptr;
 
+// Centred over its owner where the owner really is: a compositor can move a
+// window through XWayland without Qt hearing of it.
+class Box : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // The dialog centres itself here over where Qt believes the owner is.
+        QMessageBox::showEvent(event);
+        if (const QWidget *owner = parentWidget()) {
+            const QWidget *main = owner->window();
+            const QPoint shift = WindowFrame::clientOrigin(main) - main->mapToGlobal(QPoint(0, 0));
+            if (!shift.isNull())
+                move(pos() + shift);
+        }
+    }
+};
+
 void showBox(QWidget *owner, QMessageBox::Icon icon, const QString &caption, const QString &text,
     Qt::WindowModality modality)
 {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    Box box(icon, caption, text, QMessageBox::Ok, owner);
     // The program's own texts, laid out as the main window is.
     box.setLayoutDirection(Qt::LeftToRight);
     box.setWindowModality(modality);

@@ -185,6 +185,23 @@ void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+void ClassicStyle::drawControl(ControlElement element, const QStyleOption *option,
+    QPainter *painter, const QWidget *widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // The menu bar draws its rule with its empty area, clipped to where no
+    // item is; at a fractional scale the items' rounded rectangles take the
+    // rule's row. The rule runs the bar's whole width, beneath the items too.
+    if (element == CE_MenuBarEmptyArea && widget) {
+        const int y = option->rect.bottom();
+        painter->save();
+        painter->setClipping(false);
+        painter->setPen(option->palette.dark().color());
+        painter->drawLine(QPoint(option->rect.left(), y), QPoint(option->rect.right(), y));
+        painter->restore();
+    }
+}
+
 void ClassicStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
     QPainter *painter, const QWidget *widget) const
 {

@@ -9,7 +9,9 @@
 // - a group box without a caption draws its etched frame from half a text
 //   height down, so a box a few pixels high is a single etched rule;
 // - the arrows of small scroll-bar buttons are crisp triangles, not specks;
-// - a check box has the classic tick, which keeps clear of the focus frame.
+// - a check box has the classic tick, which keeps clear of the focus frame;
+// - the rule under the menu bar runs beneath the menu items too, also at a
+//   fractional scale.
 class ClassicStyle : public QProxyStyle
 {
 public:
@@ -21,6 +23,8 @@ public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
         QStyleHintReturn *returnData) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
         const QWidget *widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
         QPainter *painter, const QWidget *widget) const override;

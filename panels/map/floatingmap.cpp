@@ -44,6 +44,18 @@ void FloatingMap::stayOnTop(bool on)
         handle->setFlag(Qt::WindowStaysOnTopHint, on);
 }
 
+void FloatingMap::changeEvent(QEvent *event)
+{
+    // A tool window is never maximised, but some window managers offer it
+    // for any resizable window (openbox); the map would cover the screen
+    // above every window. It returns to its size at once.
+    if (event->type() == QEvent::WindowStateChange && isMaximized())
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
+            Qt::QueuedConnection);
+    QWidget::changeEvent(event);
+}
+
 void FloatingMap::showEvent(QShowEvent *event)
 {
     // Given an empty title the platform shows the application's name instead,

@@ -4,6 +4,7 @@
 #include "panels/map/mapcontent.h"
 #include "panels/map/mapdockoutline.h"
 #include "panels/map/mapimage.h"
+#include "widgets/windowframe.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -132,15 +133,22 @@ MapDock::Area MapDocking::areaNow() const
         return {false, false, {}, {}};
     area.showing = m_area->isVisible();
     area.enabled = m_area->isEnabled();
-    area.frame = QRect(m_area->mapToGlobal(QPoint(0, 0)), m_area->size());
+    area.frame = QRect(m_area->mapToGlobal(QPoint(0, 0)) + m_areaShift, m_area->size());
     if (const QWidget *content = m_area->widget())
-        area.contentOrigin = content->mapToGlobal(QPoint(0, 0));
+        area.contentOrigin = content->mapToGlobal(QPoint(0, 0)) + m_areaShift;
     return area;
 }
 
 void MapDocking::startDrag(const QMouseEvent *press)
 {
     m_ctrl = ctrlOf(press);
+    // A compositor can move the window without Qt hearing of it (XWayland);
+    // the X server knows where it is. The window stays put during the drag.
+    m_areaShift = {};
+    if (m_area) {
+        const QWidget *main = m_area->window();
+        m_areaShift = WindowFrame::clientOrigin(main) - main->mapToGlobal(QPoint(0, 0));
+    }
     const QRect outline = m_model.begin(press->position().toPoint(), m_map->size(),
         {press->globalPosition().toPoint(), m_ctrl}, areaNow());
     if (!m_model.dragging())

@@ -63,4 +63,6 @@ private:
     std::unique_ptr<MapDockOutline> m_outline;
     MapDock::DockModel m_model;
     bool m_ctrl = false;
+    // How far the main window lies from where Qt last heard it was.
+    QPoint m_areaShift;
 };

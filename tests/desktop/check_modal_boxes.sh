@@ -4,7 +4,8 @@
 # - a box stands above the floating map (which stays on top of other windows)
 #   while it is shown, and the map is on top again once the box is closed;
 # - a click on the window a box blocks gives the activation back to the box,
-#   so that Escape still closes it.
+#   so that Escape still closes it;
+# - the window opens with its frame, title bar included, centred on the screen.
 #   check_modal_boxes.sh PROGRAM [WM...]      (window managers: openbox xfwm4)
 # Skips (exit code 77) when Xvfb, xdotool, x11-utils or no window manager is
 # installed. JEZDOMAT_TEST_DISPLAY pins the display; otherwise Xvfb picks a free one.
@@ -84,6 +85,15 @@ for wm in "${available[@]}"; do
   sleep 0.5
   env LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8 XDG_RUNTIME_DIR="$rt" QT_QPA_PLATFORM=xcb "$APP" >/dev/null 2>&1 & app=$!; pids+=($app)
   main=$(window_named '^ Jezdomat$') || { fail "the main window did not show"; stop_all; continue; }
+  sleep 0.5
+  # The frame as the window manager states it around the client area.
+  extents=$(xprop -id "$main" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  if [ -n "$extents" ]; then
+    IFS=, read -r left right top bottom <<<"$extents"
+    eval "$(xwininfo -id "$main" | awk '/Absolute upper-left X/{print "cx="$4} /Absolute upper-left Y/{print "cy="$4} /Width/{print "cw="$2} /Height/{print "ch="$2}')"
+    dx=$(( (cx - left) + (left + cw + right) / 2 - 512 )); dy=$(( (cy - top) + (top + ch + bottom) / 2 - 384 ))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "the frame is not centred on the screen (off by $dx, $dy)"
+  fi
   xdotool windowactivate --sync "$main"; sleep 0.3
 
   # A click on the blocked main window's menu; the box keeps the keyboard.
@@ -143,5 +153,5 @@ for wm in "${available[@]}"; do
   stop_all
   rm -rf "$rt"
 done
-[ "$failures" -eq 0 ] && echo "PASS: boxes above the floating map, activation back to the box (${available[*]})"
+[ "$failures" -eq 0 ] && echo "PASS: the frame centred, boxes above the floating map, activation back to the box (${available[*]})"
 [ "$failures" -eq 0 ]

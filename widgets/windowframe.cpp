@@ -1,0 +1,138 @@
+#include "widgets/windowframe.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace WindowFrame {
+
+namespace {
+
+struct FreeDeleter
+{
+    void operator()(void *p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_connection_t *connection()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootOf(xcb_connection_t *c)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return screen ? screen->root : 0;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : 0;
+}
+
+// Whether the window manager lists `name` in _NET_SUPPORTED.
+bool announced(xcb_connection_t *c, xcb_atom_t name)
+{
+    const xcb_atom_t supported = atom(c, "_NET_SUPPORTED");
+    if (!supported)
+        return false;
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, rootOf(c), supported, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, name) != atoms + count;
+}
+
+// X works in device pixels; the program in its own, scaled ones.
+int toLogical(int device, const QWidget *window)
+{
+    return static_cast<int>(std::lround(device / window->devicePixelRatioF()));
+}
+
+} // namespace
+
+QPoint clientOrigin(const QWidget *window)
+{
+    const QPoint cached = window->mapToGlobal(QPoint(0, 0));
+    xcb_connection_t *c = connection();
+    if (!c || !window->windowHandle() || !window->isVisible())
+        return cached;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const Reply<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, id, rootOf(c), 0, 0), nullptr));
+    if (!reply)
+        return cached;
+    return {toLogical(reply->dst_x, window), toLogical(reply->dst_y, window)};
+}
+
+std::optional<QMargins> extents(const QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window->windowHandle())
+        return std::nullopt;
+    const xcb_atom_t name = atom(c, "_NET_FRAME_EXTENTS");
+    if (!name)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, name, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    // left, right, top, bottom
+    return QMargins(toLogical(static_cast<int>(v[0]), window),
+        toLogical(static_cast<int>(v[2]), window), toLogical(static_cast<int>(v[1]), window),
+        toLogical(static_cast<int>(v[3]), window));
+}
+
+std::optional<QMargins> requestExtents(QWidget *window, int waitMs)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return std::nullopt;
+    const xcb_atom_t name = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    if (!name || !announced(c, name))
+        return std::nullopt;
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window->winId());
+    message.type = name;
+    xcb_send_event(c, 0, rootOf(c),
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (const auto frame = extents(window))
+            return frame;
+        if (waited.elapsed() >= waitMs)
+            return std::nullopt;
+        QThread::msleep(5);
+    }
+}
+
+void flush()
+{
+    if (xcb_connection_t *c = connection())
+        xcb_flush(c);
+}
+
+} // namespace WindowFrame

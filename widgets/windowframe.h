@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+
+#include <optional>
+
+class QWidget;
+
+// What the X server and the window manager know about a top-level window,
+// which Qt's cached geometry can miss: a compositor that moves a window
+// through XWayland may not tell the client. Elsewhere (Wayland, offscreen)
+// each answer falls back to what Qt knows.
+namespace WindowFrame {
+
+// The top-left corner of the window's client area on the screen, asked of the
+// X server now.
+QPoint clientOrigin(const QWidget *window);
+
+// The frame the window manager draws around the window (_NET_FRAME_EXTENTS),
+// or nothing while it has not said.
+std::optional<QMargins> extents(const QWidget *window);
+
+// Asks the window manager for the extents of a window not yet shown
+// (_NET_REQUEST_FRAME_EXTENTS) and waits for the answer up to `waitMs`; only
+// window managers that announce the request are asked.
+std::optional<QMargins> requestExtents(QWidget *window, int waitMs);
+
+// Sends what the program has asked of the X server so far without waiting for
+// the event loop, which flushes only once it is idle.
+void flush();
+
+} // namespace WindowFrame
