@@ -30,10 +30,11 @@ trap stop_all EXIT
 failures=0
 fail() { echo "FAIL [$wm]: $*"; failures=$((failures + 1)); }
 
-# Waits up to 5 s for a shown window of the program whose title matches.
+# Waits up to 15 s (a sanitizer build starts slowly) for a shown window of the
+# program whose title matches.
 window_named() {
   local id
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     for id in $(xdotool search --all --pid "$app" --onlyvisible --name "$1" 2>/dev/null); do
       echo "$id"; return 0
     done
@@ -81,7 +82,14 @@ for wm in "${available[@]}"; do
     xfwm4) xfwm4 --compositor=off >/dev/null 2>&1 & pids+=($!) ;;
     *) "$wm" >/dev/null 2>&1 & pids+=($!) ;;
   esac
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  # Ready once it says it can activate windows (up to 15 s on a busy machine).
+  ready=
+  for _ in $(seq 150); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+      && xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && { ready=1; break; }
+    sleep 0.1
+  done
+  [ -n "$ready" ] || { fail "the window manager did not start"; stop_all; continue; }
   sleep 0.5
   env LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8 XDG_RUNTIME_DIR="$rt" QT_QPA_PLATFORM=xcb "$APP" >/dev/null 2>&1 & app=$!; pids+=($app)
   main=$(window_named '^ Jezdomat$') || { fail "the main window did not show"; stop_all; continue; }
@@ -94,7 +102,7 @@ for wm in "${available[@]}"; do
     dx=$(( (cx - left) + (left + cw + right) / 2 - 512 )); dy=$(( (cy - top) + (top + ch + bottom) / 2 - 384 ))
     [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "the frame is not centred on the screen (off by $dx, $dy)"
   fi
-  xdotool windowactivate --sync "$main"; sleep 0.3
+  timeout 5 xdotool windowactivate --sync "$main"; sleep 0.3
 
   # A click on the blocked main window's menu; the box keeps the keyboard.
   xdotool key alt+n; sleep 0.3; xdotool key alt+p
@@ -108,14 +116,14 @@ for wm in "${available[@]}"; do
     xdotool key Escape
     if ! gone "$box"; then
       fail "Escape did not close the information box after the click"
-      xdotool windowfocus --sync "$box" key Escape; gone "$box"
+      timeout 5 xdotool windowfocus --sync "$box" key Escape; gone "$box"
     fi
   else
     fail "no information box"
   fi
 
   # The map torn off over the middle of the window (Ctrl makes it float).
-  xdotool windowactivate --sync "$main"; xdotool key alt+m; sleep 0.5
+  timeout 5 xdotool windowactivate --sync "$main"; xdotool key alt+m; sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$main")"
   xdotool mousemove $((X + 150)) $((Y + 150)) mousedown 1; sleep 0.2
   xdotool mousemove $((X + 100)) $((Y + 100)); sleep 0.2
@@ -124,7 +132,7 @@ for wm in "${available[@]}"; do
   if map=$(window_named '^ $'); then
     sleep 0.5
     # The information box, then the failure report of an empty field.
-    xdotool windowactivate --sync "$main"; xdotool key alt+n; sleep 0.3; xdotool key alt+p
+    timeout 5 xdotool windowactivate --sync "$main"; xdotool key alt+n; sleep 0.3; xdotool key alt+p
     if box=$(window_named '^Jezdomat - Informace$'); then
       sleep 0.5
       above "$box" "$map" || fail "the information box opened under the floating map"
@@ -135,8 +143,8 @@ for wm in "${available[@]}"; do
     else
       fail "no information box with the map floating"
     fi
-    xdotool windowactivate --sync "$main"; xdotool key alt+n; sleep 0.3
-    xdotool windowactivate --sync "$main"; xdotool key alt+n; sleep 0.3
+    timeout 5 xdotool windowactivate --sync "$main"; xdotool key alt+n; sleep 0.3
+    timeout 5 xdotool windowactivate --sync "$main"; xdotool key alt+n; sleep 0.3
     xdotool key Tab ctrl+a BackSpace; sleep 0.2; xdotool key alt+p
     if report=$(window_named '^Jezdomat$'); then
       sleep 0.5
