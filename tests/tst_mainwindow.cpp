@@ -28,6 +28,33 @@
 
 #include <algorithm>
 
+// The trip page with a label that has a hint of its own, for the hint line.
+struct HintProbe
+{
+    THlavni window;
+    QGroupBox *panel = nullptr;
+    QLabel *probe = nullptr;
+
+    // Shows the window and rests the pointer on the label; true once its hint shows.
+    bool pointAtProbe()
+    {
+        window.showCentred();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        window.HM1Click();
+        panel = window.findChild<QGroupBox *>("Group_Naklady");
+        probe = new QLabel("probe", panel);
+        probe->setGeometry(100, 100, 50, 20);
+        probe->setStatusTip(" Probe hint");
+        probe->show();
+        QCursor::setPos(probe->mapToGlobal(QPoint(5, 5)));
+        QTest::mouseMove(probe, QPoint(5, 5));
+        return QTest::qWaitFor([this] {
+            return window.statusLine()->currentMessage() == QStringLiteral(" Probe hint");
+        });
+    }
+};
+
 class TstMainWindow : public QObject
 {
     Q_OBJECT
@@ -333,19 +360,9 @@ private slots:
 
     void hintFollowsThePointer()
     {
-        THlavni w;
-        w.showCentred();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.HM1Click();
-        auto *panel = w.findChild<QGroupBox *>("Group_Naklady");
-        auto *probe = new QLabel("probe", panel);
-        probe->setGeometry(100, 100, 50, 20);
-        probe->setStatusTip(" Probe hint");
-        probe->show();
-
-        QCursor::setPos(probe->mapToGlobal(QPoint(5, 5)));
-        QTest::mouseMove(probe, QPoint(5, 5));
-        QTRY_COMPARE(w.statusLine()->currentMessage(), QStringLiteral(" Probe hint"));
+        HintProbe h;
+        QVERIFY(h.pointAtProbe());
+        auto &[w, panel, probe] = h;
 
         QCursor::setPos(panel->mapToGlobal(QPoint(300, 10)));
         QTest::mouseMove(panel, QPoint(300, 10));
@@ -356,18 +373,9 @@ private slots:
     // held by a drag, or the window manager sent none); the hint goes anyway.
     void hintGoesWhenThePointerLeavesUnannounced()
     {
-        THlavni w;
-        w.showCentred();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.HM1Click();
-        auto *panel = w.findChild<QGroupBox *>("Group_Naklady");
-        auto *probe = new QLabel("probe", panel);
-        probe->setGeometry(100, 100, 50, 20);
-        probe->setStatusTip(" Probe hint");
-        probe->show();
-        QCursor::setPos(probe->mapToGlobal(QPoint(5, 5)));
-        QTest::mouseMove(probe, QPoint(5, 5));
-        QTRY_COMPARE(w.statusLine()->currentMessage(), QStringLiteral(" Probe hint"));
+        HintProbe h;
+        QVERIFY(h.pointAtProbe());
+        auto &[w, panel, probe] = h;
 
         struct NoCrossing : QObject
         {
@@ -388,18 +396,9 @@ private slots:
     // place is still on the control, as under XWayland over the desktop.
     void hintGoesWhenThePointerLeavesTheWindow()
     {
-        THlavni w;
-        w.showCentred();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.HM1Click();
-        auto *panel = w.findChild<QGroupBox *>("Group_Naklady");
-        auto *probe = new QLabel("probe", panel);
-        probe->setGeometry(100, 100, 50, 20);
-        probe->setStatusTip(" Probe hint");
-        probe->show();
-        QCursor::setPos(probe->mapToGlobal(QPoint(5, 5)));
-        QTest::mouseMove(probe, QPoint(5, 5));
-        QTRY_COMPARE(w.statusLine()->currentMessage(), QStringLiteral(" Probe hint"));
+        HintProbe h;
+        QVERIFY(h.pointAtProbe());
+        auto &[w, panel, probe] = h;
         QTest::qWait(50);
 
         QEvent leave(QEvent::Leave);
