@@ -15,7 +15,7 @@ shift
 WMS=("$@")
 [ ${#WMS[@]} -gt 0 ] || WMS=(openbox xfwm4)
 
-for tool in Xvfb xdotool xwininfo xprop; do
+for tool in Xvfb xdotool xwininfo xprop dbus-run-session; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (packages-test.txt)"; exit 77; }
 done
 available=()
@@ -79,7 +79,8 @@ for wm in "${available[@]}"; do
   for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
   root=$(xwininfo -root | awk '/Window id/{printf "%d\n", $4}')
   case $wm in
-    xfwm4) xfwm4 --compositor=off >/dev/null 2>&1 & pids+=($!) ;;
+    # xfwm4 keeps its settings in xfconf, which it reaches over a session bus.
+    xfwm4) dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 & pids+=($!) ;;
     *) "$wm" >/dev/null 2>&1 & pids+=($!) ;;
   esac
   # Ready once it says it can activate windows (up to 15 s on a busy machine).
