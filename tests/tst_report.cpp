@@ -308,23 +308,11 @@ private slots:
                };
         // Inputs changed after three presses show beside the old results.
         QTest::newRow("new inputs without a new press")
-            << kSampleTrip << 3 << QStringList {} << Texts {{"Edit8", "999"}}
-            << LineTexts {
-                   {3, "Spotřeba paliva 6,2 litrů na 100 km."},
-                   {4, "Cena paliva 24,50 Kč za litr."},
-                   {5, "Za jednu jízdu najeto 140 kilometrů."},
-                   {6, "Počet jízd: 3, počet cestujících: 4."},
-                   {7, "Další náklady 3 x 999 Kč , celkem 360,00 Kč."},
-                   {8, "Porovnat s hodnotou 3 x 88 Kč , celkem 264,00 Kč."},
-                   {12, "Spotřeba na 1 km je 0,06 l paliva."},
-                   {13, "Cena za 1 km je 1,50 Kč."},
-                   {14, "Na jednu jízdu se spotřebuje 8,68 l paliva."},
-                   {15, "Podíl 1 cestujícího z celkové ceny je 249,50 Kč."},
-                   {16, "Podíl 1 cestujícího na 1 jízdu je 83,20 Kč."},
-                   {17, "Celkem najeto 420,00 km a spotřebováno 26,04 l paliva."},
-                   {18, "Výsledek porovnání: 734,00 Kč."},
-                   {20, "CELKOVÁ CENA: 998,00 Kč."},
-               };
+            << kSampleTrip << 3 << QStringList {} << Texts {{"Edit8", "999"}} << [] {
+                   LineTexts lines = kSampleLines;
+                   lines[7] = "Další náklady 3 x 999 Kč , celkem 360,00 Kč.";
+                   return lines;
+               }();
     }
 
     void savedFile()

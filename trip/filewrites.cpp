@@ -113,8 +113,9 @@ public:
         return filled;
     }
 
-    // Gives the file `name`: a plain rename replaces whatever stands there.
-    bool rename(const QByteArray &name, unsigned flags)
+    // Gives the file `name` in the same folder: without RENAME_NOREPLACE
+    // whatever stands there is replaced.
+    bool commitAs(const QByteArray &name, unsigned flags)
     {
         m_committed
             = ::renameat2(m_folder, m_name.constData(), m_folder, name.constData(), flags) == 0;
@@ -171,7 +172,7 @@ Outcome writeNew(const Found &target, const QByteArray &bytes)
         return Outcome::CannotOpen;
     if (!file.fill(bytes))
         return Outcome::Failed;
-    return file.rename(target.name, RENAME_NOREPLACE) ? Outcome::Written : Outcome::CannotOpen;
+    return file.commitAs(target.name, RENAME_NOREPLACE) ? Outcome::Written : Outcome::CannotOpen;
 }
 
 Outcome replace(const Found &target, const QByteArray &bytes)
@@ -185,7 +186,7 @@ Outcome replace(const Found &target, const QByteArray &bytes)
     if (::fstatat(target.folder.get(), target.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0
         || !sameFile(now, target.status))
         return Outcome::CannotOpen;
-    return file.rename(target.name, 0) ? Outcome::Written : Outcome::NotTried;
+    return file.commitAs(target.name, 0) ? Outcome::Written : Outcome::NotTried;
 }
 
 Outcome rewriteInPlace(const Found &target, const QByteArray &bytes)
