@@ -9,7 +9,7 @@ source "$(dirname "$0")/common.sh"
 probe=$root/build/bench/libfirstswitch.so
 program=$root/build/release/jezdomat
 
-results=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
+results=$(xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c "
   for i in \$(seq $runs); do
     for command in HM1 HM2 HM3 HM5 HM4; do
       JEZDOMAT_BENCH_COMMAND=\$command LD_PRELOAD=$probe $program

@@ -19,7 +19,7 @@ measure() { # program -> "milliseconds peak-kB"
 }
 
 # xvfb-run goes through sh, which drops exported functions: pass it the text.
-results=$(xvfb-run -a -n "${SERVERNUM:-99}" -s "-screen 0 1024x768x24" bash -c "
+results=$(xvfb-run -a -n "${SERVERNUM:-99}" -s "-screen 0 1024x768x24 -noreset" bash -c "
   probe=$probe
   $(declare -f measure)
   for i in \$(seq $runs); do

@@ -68,11 +68,13 @@ active() { xprop -root _NET_ACTIVE_WINDOW | awk '{printf "%d\n", $NF}'; }
 
 for wm in "${available[@]}"; do
   rt=$(mktemp -d /tmp/jezdomat-desktop.XXXXXX)
+  # -noreset: Xvfb otherwise resets when its last client leaves (the probe
+  # below), and a window manager that connects meanwhile is turned away.
   if [ -n "${JEZDOMAT_TEST_DISPLAY:-}" ]; then
-    Xvfb "$JEZDOMAT_TEST_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+    Xvfb "$JEZDOMAT_TEST_DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 & pids+=($!)
     export DISPLAY=$JEZDOMAT_TEST_DISPLAY
   else
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$rt/display" >/dev/null 2>&1 & pids+=($!)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$rt/display" >/dev/null 2>&1 & pids+=($!)
     for _ in $(seq 50); do [ -s "$rt/display" ] && break; sleep 0.1; done
     export DISPLAY=:$(cat "$rt/display")
   fi
@@ -80,8 +82,8 @@ for wm in "${available[@]}"; do
   root=$(xwininfo -root | awk '/Window id/{printf "%d\n", $4}')
   case $wm in
     # xfwm4 keeps its settings in xfconf, which it reaches over a session bus.
-    xfwm4) dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 & pids+=($!) ;;
-    *) "$wm" >/dev/null 2>&1 & pids+=($!) ;;
+    xfwm4) dbus-run-session -- xfwm4 --compositor=off >"$rt/wm.log" 2>&1 & pids+=($!) ;;
+    *) "$wm" >"$rt/wm.log" 2>&1 & pids+=($!) ;;
   esac
   # Ready once it says it can activate windows (up to 15 s on a busy machine).
   ready=
@@ -90,7 +92,7 @@ for wm in "${available[@]}"; do
       && xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && { ready=1; break; }
     sleep 0.1
   done
-  [ -n "$ready" ] || { fail "the window manager did not start"; stop_all; continue; }
+  [ -n "$ready" ] || { fail "the window manager did not start"; cat "$rt/wm.log"; stop_all; continue; }
   sleep 0.5
   env LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8 XDG_RUNTIME_DIR="$rt" QT_QPA_PLATFORM=xcb "$APP" >/dev/null 2>&1 & app=$!; pids+=($app)
   main=$(window_named '^ Jezdomat$') || { fail "the main window did not show"; stop_all; continue; }

@@ -33,11 +33,13 @@ fail() { echo "FAIL [$comp]: $*"; failures=$((failures + 1)); }
 
 for comp in "${available[@]}"; do
   rt=$(mktemp -d /tmp/jezdomat-xwayland.XXXXXX); chmod 700 "$rt"
+  # -noreset: Xvfb otherwise resets when its last client leaves (the probe
+  # below), and a compositor that connects meanwhile is turned away.
   if [ -n "${JEZDOMAT_TEST_DISPLAY:-}" ]; then
-    Xvfb "$JEZDOMAT_TEST_DISPLAY" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+    Xvfb "$JEZDOMAT_TEST_DISPLAY" -screen 0 1280x900x24 -nolisten tcp -noreset >/dev/null 2>&1 & pids+=($!)
     host=$JEZDOMAT_TEST_DISPLAY
   else
-    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$rt/display" >/dev/null 2>&1 & pids+=($!)
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$rt/display" >/dev/null 2>&1 & pids+=($!)
     for _ in $(seq 50); do [ -s "$rt/display" ] && break; sleep 0.1; done
     host=:$(cat "$rt/display")
   fi
