@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/pages.h"
 #include "support/sampletrip.h"
+#include "support/widgettestmain.h"
 #include "trip/filewrites.h"
 #include "trip/programinfo.h"
 #include "trip/report.h"
@@ -692,6 +693,7 @@ int main(int argc, char *argv[])
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     setUpApplication(app);
+    findPluginsOfTheBuild();
     TstReport test;
     return QTest::qExec(&test, argc, argv);
 }

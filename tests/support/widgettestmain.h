@@ -5,6 +5,15 @@
 #include <QApplication>
 #include <QTest>
 
+// The build puts the printing plugin beside the program, which finds it in
+// its own folder; the suites run one folder below, so they name that folder
+// as the program's would be.
+inline void findPluginsOfTheBuild()
+{
+    QCoreApplication::addLibraryPath(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+}
+
 // Runs a widget test suite in an application set up exactly as the program
 // sets it up, so fonts, style and the decimal separator are the same.
 template <class TestClass>
@@ -12,6 +21,7 @@ int runWidgetTests(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     setUpApplication(app);
+    findPluginsOfTheBuild();
     TestClass test;
     return QTest::qExec(&test, argc, argv);
 }
