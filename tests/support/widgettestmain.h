@@ -1,18 +1,10 @@
 #pragma once
 
 #include "app/application.h"
+#include "buildplugins.h"
 
 #include <QApplication>
 #include <QTest>
-
-// The build puts the printing plugin beside the program, which finds it in
-// its own folder; the suites run one folder below, so they name that folder
-// as the program's would be.
-inline void findPluginsOfTheBuild()
-{
-    QCoreApplication::addLibraryPath(
-        QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-}
 
 // Runs a widget test suite in an application set up exactly as the program
 // sets it up, so fonts, style and the decimal separator are the same.
