@@ -9,6 +9,7 @@
 set -euo pipefail
 build=$1
 printreport=$2
+other_plugin=$3 # a Qt plugin that is not the printing plugin
 prefix=$(mktemp -d)
 packages=$(mktemp -d)
 trap 'rm -rf "$prefix" "$packages"' EXIT
@@ -23,7 +24,7 @@ for size in 16 32 48 128 256; do check "share/icons/hicolor/${size}x${size}/apps
 # Printing is loaded when the user prints: the program does not link it, and
 # the plugin is found from the program's folder. printreport, copied there,
 # prints through the program's print path into a PDF, and reports an invalid
-# printer once the plugin is gone.
+# printer once the plugin is gone or another plugin stands in its place.
 if readelf -d "$prefix/bin/jezdomat" | grep -q 'NEEDED.*libQt6PrintSupport'; then
   echo "bin/jezdomat links Qt Print Support"; fail=1
 fi
@@ -37,6 +38,8 @@ else
   pdftotext "$prefix/printed.pdf" - | grep -q '^Tisk výpočtů z programu Jezdomat' \
     || { echo "the PDF printed through the installed plugin lacks the report"; fail=1; }
   rm "$prefix/$plugin"
+  "$prefix/bin/printreport" --without-plugin || fail=1
+  cp "$other_plugin" "$prefix/$plugin"
   "$prefix/bin/printreport" --without-plugin || fail=1
   rm "$prefix/bin/printreport" "$prefix/printed.pdf"
 fi
