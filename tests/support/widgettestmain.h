@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application.h"
+#include "buildplugins.h"
 
 #include <QApplication>
 #include <QTest>
@@ -12,6 +13,7 @@ int runWidgetTests(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     setUpApplication(app);
+    findPluginsOfTheBuild();
     TestClass test;
     return QTest::qExec(&test, argc, argv);
 }
