@@ -25,7 +25,14 @@ done
 [ ${#available[@]} -gt 0 ] || { echo "SKIP: none of ${WMS[*]} is installed"; exit 77; }
 
 pids=()
-stop_all() { for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done; pids=(); }
+# A process started under setsid leads a group of its own, killed whole: the
+# bus that dbus-run-session starts outlives it otherwise.
+stop_all() {
+  for ((i=${#pids[@]}-1; i>=0; i--)); do
+    kill -- "-${pids[i]}" 2>/dev/null || kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null
+  done
+  pids=()
+}
 trap stop_all EXIT
 failures=0
 fail() { echo "FAIL [$wm]: $*"; failures=$((failures + 1)); }
@@ -82,7 +89,7 @@ for wm in "${available[@]}"; do
   root=$(xwininfo -root | awk '/Window id/{printf "%d\n", $4}')
   case $wm in
     # xfwm4 keeps its settings in xfconf, which it reaches over a session bus.
-    xfwm4) dbus-run-session -- xfwm4 --compositor=off >"$rt/wm.log" 2>&1 & pids+=($!) ;;
+    xfwm4) setsid dbus-run-session -- xfwm4 --compositor=off >"$rt/wm.log" 2>&1 & pids+=($!) ;;
     *) "$wm" >"$rt/wm.log" 2>&1 & pids+=($!) ;;
   esac
   # Ready once it says it can activate windows (up to 15 s on a busy machine).

@@ -24,7 +24,14 @@ for c in "${COMPOSITORS[@]}"; do
 done
 [ ${#available[@]} -gt 0 ] || { echo "SKIP: none of ${COMPOSITORS[*]} is installed"; exit 77; }
 pids=()
-stop_all() { for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done; pids=(); }
+# A process started under setsid leads a group of its own, killed whole: the
+# bus that dbus-run-session starts outlives it otherwise.
+stop_all() {
+  for ((i=${#pids[@]}-1; i>=0; i--)); do
+    kill -- "-${pids[i]}" 2>/dev/null || kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null
+  done
+  pids=()
+}
 rt=
 trap 'stop_all; [ -z "$rt" ] || rm -rf "$rt"' EXIT
 failures=0
@@ -52,7 +59,7 @@ for comp in "${available[@]}"; do
         --height=768 --socket=jezdomat-test >"$rt/compositor.log" 2>&1 & pids+=($!)
       pattern='s/.*xserver listening on display \(:[0-9]*\).*/\1/p' ;;
     mutter)
-      DISPLAY=$host XDG_RUNTIME_DIR=$rt dbus-run-session -- mutter --nested --wayland \
+      DISPLAY=$host XDG_RUNTIME_DIR=$rt setsid dbus-run-session -- mutter --nested --wayland \
         --wayland-display=jezdomat-test >"$rt/compositor.log" 2>&1 & pids+=($!)
       pattern='s/.*Using public X11 display \(:[0-9]*\).*/\1/p' ;;
   esac
