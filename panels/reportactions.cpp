@@ -1,16 +1,16 @@
 #include "panels/reportactions.h"
 
 #include "numbers/faults.h"
-#include "panels/printservice.h"
+#include "panels/printpainting.h"
+#include "panels/printspooler.h"
 #include "trip/report.h"
 #include "trip/reportfile.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QListWidget>
-#include <QPluginLoader>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 
@@ -39,36 +39,9 @@ private:
     QListWidget &m_list;
 };
 
-// The printing plugin, loaded at the first print and kept until the program
-// ends; null when it cannot be loaded, which is tried again at the next
-// print. It is looked for where it is installed, relative to the program's
-// folder, and then in Qt's library paths, which hold the program's folder
-// (where the build puts it) and those of QT_PLUGIN_PATH.
-PrintService *printService()
+QString defaultPrinterName()
 {
-    static PrintService *loaded = nullptr;
-    if (loaded)
-        return loaded;
-    const QStringList folders = QStringList {QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                    + QStringLiteral("/" JEZDOMAT_PRINT_PLUGIN_FROM_PROGRAM))}
-        + QCoreApplication::libraryPaths();
-    QStringList failures;
-    for (const QString &folder : folders) {
-        const QString path = QDir(folder).filePath(QStringLiteral(JEZDOMAT_PRINT_PLUGIN_FILE));
-        if (!QFileInfo::exists(path))
-            continue;
-        QPluginLoader loader(path);
-        if ((loaded = qobject_cast<PrintService *>(loader.instance())))
-            return loaded;
-        failures << (loader.isLoaded() ? path + QStringLiteral(": not the printing plugin")
-                                       : loader.errorString());
-        loader.unload();
-    }
-    if (failures.isEmpty())
-        failures << QStringLiteral(JEZDOMAT_PRINT_PLUGIN_FILE " is in none of ")
-                + folders.join(QStringLiteral(", "));
-    qWarning("Printing is not available: %s", qPrintable(failures.join(QStringLiteral("; "))));
-    return nullptr;
+    return g_defaultPrinter ? g_defaultPrinter() : QPrinterInfo::defaultPrinterName();
 }
 
 } // namespace
@@ -102,6 +75,16 @@ std::optional<QString> ReportActions::askFileName()
     return chosen;
 }
 
+bool ReportActions::askPrinter(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, m_buffer.window());
+    dialog.setOptions(
+        QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+    if (g_printRunner)
+        return g_printRunner(dialog);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void ReportActions::save()
 {
     const QStringList lines = Report::lines(Report::Purpose::Save, m_fields);
@@ -114,17 +97,16 @@ void ReportActions::print()
 {
     const QStringList lines = Report::lines(Report::Purpose::Print, m_fields);
     const FilledBuffer shown(m_buffer, lines);
-    // Without the plugin no printer can be used, the default one included.
-    PrintService *service = printService();
-    if (!service)
-        throw Fault(QStringLiteral("Printer selected is not valid"));
-    const QString defaultPrinter
-        = g_defaultPrinter ? g_defaultPrinter() : service->defaultPrinterName();
-    if (defaultPrinter.isEmpty())
+    if (defaultPrinterName().isEmpty())
         throw Fault(QStringLiteral("There is no default printer currently selected"));
     if (!m_printer)
-        m_printer = service->newPrinter();
-    if (m_printer->print(m_buffer.window(), lines, g_printRunner) == ReportPrinter::Outcome::Failed)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!askPrinter(*m_printer))
+        return;
+    m_printer->setDocName(QString());
+    // A job that the spooler refuses, stops or aborts is as good as a printer
+    // that cannot be opened: nothing is printed.
+    if (!PrintPainting::print(*m_printer, lines) || !PrintSpooler::tookJob(*m_printer))
         throw Fault(QStringLiteral("Printer selected is not valid"));
 }
 

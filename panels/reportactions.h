@@ -11,7 +11,7 @@
 class QFileDialog;
 class QListWidget;
 class QPrintDialog;
-class ReportPrinter;
+class QPrinter;
 
 // The report of the trip panel, saved or printed. An action takes the report
 // from the trip fields when it starts and writes or prints exactly that; the
@@ -19,9 +19,7 @@ class ReportPrinter;
 // action runs and is emptied again when it ends, whatever the outcome. The
 // dialogs belong to the buffer's window. A failure is thrown as a Fault for
 // the handler wrapper to report. The file name confirmed last and the
-// printer chosen last stay with the page until the program ends. Printing
-// goes through the printing plugin (printservice.h), loaded at the first
-// print; without it a print fails.
+// printer chosen last stay with the page until the program ends.
 class ReportActions
 {
 public:
@@ -42,24 +40,21 @@ public:
     using SaveDialogRunner = std::function<std::optional<QString>(QFileDialog &dialog)>;
     static void setSaveDialogRunner(SaveDialogRunner runner);
     // The print dialog: tst_report and tst_qttranslations, and printreport
-    // of the print_through_cups and install_tree tests, which have no one to
-    // confirm it. The dialog is the plugin's, so a runner that uses it links
-    // Qt Print Support itself.
+    // of the print_through_cups test, which has no one to confirm it.
     using PrintDialogRunner = std::function<bool(QPrintDialog &dialog)>;
     static void setPrintDialogRunner(PrintDialogRunner runner);
-    // The system's default printer: tst_report and printreport (for
-    // install_tree) print into a PDF past this check on a machine without a
-    // printer, and the suites that expect the report of a missing printer
-    // (tst_report, tst_trippanel, tst_qttranslations) must get it on a
-    // machine that has one.
+    // The system's default printer: tst_report prints into a PDF past this
+    // check on a machine without a printer, and the suites that expect the
+    // report of a missing printer must get it on a machine that has one.
     using DefaultPrinterQuery = std::function<QString()>;
     static void setDefaultPrinterQuery(DefaultPrinterQuery query);
 
 private:
     std::optional<QString> askFileName();
+    bool askPrinter(QPrinter &printer);
 
     QListWidget &m_buffer;
     const TripFields &m_fields;
     QString m_lastFileName;
-    std::unique_ptr<ReportPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_printer;
 };

@@ -5,7 +5,6 @@
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/reportactions.h"
-#include "support/buildplugins.h"
 #include "support/files.h"
 #include "support/pages.h"
 #include "support/sampletrip.h"
@@ -693,7 +692,6 @@ int main(int argc, char *argv[])
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     setUpApplication(app);
-    findPluginsOfTheBuild();
     TstReport test;
     return QTest::qExec(&test, argc, argv);
 }

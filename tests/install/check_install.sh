@@ -1,15 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the installed tree:
-# the program, the printing plugin (the program does not link Qt Print
-# Support, and prints through the plugin it finds from its own folder), the
-# desktop entry (validated), the icon theme sizes, the documents a Debian
-# system expects and the AppStream metadata (validated).
+# the program, the desktop entry (validated), the icon theme sizes, the
+# documents a Debian system expects and the AppStream metadata (validated).
 # Then makes the Debian package with cpack and lets lintian judge it: no error
 # and no warning.
 set -euo pipefail
 build=$1
-printreport=$2
-other_plugin=$3 # a Qt plugin that is not the printing plugin
 prefix=$(mktemp -d)
 packages=$(mktemp -d)
 trap 'rm -rf "$prefix" "$packages"' EXIT
@@ -20,29 +16,6 @@ check bin/jezdomat
 check share/applications/jezdomat.desktop
 for size in 16 32 48 128 256; do check "share/icons/hicolor/${size}x${size}/apps/jezdomat.png"; done
 [ -x "$prefix/bin/jezdomat" ] || { echo "bin/jezdomat is not executable"; fail=1; }
-
-# Printing is loaded when the user prints: the program does not link it, and
-# the plugin is found from the program's folder. printreport, copied there,
-# prints through the program's print path into a PDF, and reports an invalid
-# printer once the plugin is gone or another plugin stands in its place.
-if readelf -d "$prefix/bin/jezdomat" | grep -q 'NEEDED.*libQt6PrintSupport'; then
-  echo "bin/jezdomat links Qt Print Support"; fail=1
-fi
-plugin=$(cd "$prefix" && find . -name libjezdomat_print.so -path '*/jezdomat/*')
-if [ -z "$plugin" ]; then
-  echo "missing: the printing plugin"; fail=1
-else
-  echo "ok: ${plugin#./}"
-  cp "$printreport" "$prefix/bin/printreport"
-  "$prefix/bin/printreport" --pdf "$prefix/printed.pdf" || fail=1
-  pdftotext "$prefix/printed.pdf" - | grep -q '^Tisk výpočtů z programu Jezdomat' \
-    || { echo "the PDF printed through the installed plugin lacks the report"; fail=1; }
-  rm "$prefix/$plugin"
-  "$prefix/bin/printreport" --without-plugin || fail=1
-  cp "$other_plugin" "$prefix/$plugin"
-  "$prefix/bin/printreport" --without-plugin || fail=1
-  rm "$prefix/bin/printreport" "$prefix/printed.pdf"
-fi
 desktop-file-validate "$prefix/share/applications/jezdomat.desktop" || fail=1
 grep -q '^Categories=.*Utility;.*Calculator;' "$prefix/share/applications/jezdomat.desktop" || fail=1
 for size in 16 32 48 128 256; do
@@ -70,8 +43,7 @@ fi
 deb=$(echo "$packages"/jezdomat_*.deb)
 [ -f "$deb" ] || { echo "cpack made no package"; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in fonts-liberation2 fonts-dejavu-core qt6-translations-l10n libqt6widgets6 \
-               libqt6printsupport6 libacl1; do
+for package in fonts-liberation2 fonts-dejavu-core qt6-translations-l10n libqt6widgets6 libacl1; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || { echo "the package does not depend on $package"; fail=1; }
 done
 # As root lintian wants to be told that this is meant.

@@ -9,7 +9,6 @@
 #include "app/thlavni.h"
 #include "numbers/decimalseparator.h"
 #include "panels/reportactions.h"
-#include "support/buildplugins.h"
 #include "support/pages.h"
 #include "support/sampletrip.h"
 #include "widgets/boxes.h"
@@ -40,13 +39,8 @@ T *control(QWidget *parent, const char *name)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QStringList arguments = QApplication::arguments();
-    const bool withoutPlugin = arguments.contains(QStringLiteral("--without-plugin"));
-    const bool refused = withoutPlugin || arguments.contains(QStringLiteral("--refused"));
-    const qsizetype pdfAt = arguments.indexOf(QStringLiteral("--pdf"));
-    const QString pdf = pdfAt > 0 ? arguments.value(pdfAt + 1) : QString();
+    const bool refused = QApplication::arguments().contains(QStringLiteral("--refused"));
     setUpApplication(app);
-    findPluginsOfTheBuild();
     setDecimalSeparator(QChar(',')); // the texts of the sample trip
 
     QStringList boxes;
@@ -54,14 +48,10 @@ int main(int argc, char *argv[])
     bool dialogShown = false;
     ReportActions::setPrintDialogRunner([&](QPrintDialog &dialog) {
         dialogShown = true;
-        if (!pdf.isEmpty())
-            dialog.printer()->setOutputFileName(pdf);
         std::fprintf(stderr, "printreport: printing on \"%s\"\n",
-            qPrintable(pdf.isEmpty() ? dialog.printer()->printerName() : pdf));
+            qPrintable(dialog.printer()->printerName()));
         return true;
     });
-    if (!pdf.isEmpty())
-        ReportActions::setDefaultPrinterQuery([] { return QStringLiteral("PDF"); });
 
     THlavni window;
     buildPages(&window);
@@ -76,14 +66,13 @@ int main(int argc, char *argv[])
 
     for (const QString &box : boxes)
         std::fprintf(stderr, "printreport: box %s\n", qPrintable(box));
-    if (dialogShown == withoutPlugin)
-        std::fprintf(stderr, "printreport: the print dialog %s\n",
-            withoutPlugin ? "came up without the plugin" : "did not come up");
+    if (!dialogShown)
+        std::fputs("printreport: the print dialog did not come up\n", stderr);
     const QStringList expected = refused
         ? QStringList {QStringLiteral("F:Printer selected is not valid.")}
         : QStringList();
     if (boxes != expected)
         std::fprintf(stderr, "printreport: expected %s\n",
             refused ? "the report that the printer is not valid" : "no box");
-    return boxes == expected && dialogShown != withoutPlugin ? 0 : 1;
+    return boxes == expected && dialogShown ? 0 : 1;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/application.h"
-#include "buildplugins.h"
 
 #include <QApplication>
 #include <QTest>
@@ -13,7 +12,6 @@ int runWidgetTests(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     setUpApplication(app);
-    findPluginsOfTheBuild();
     TestClass test;
     return QTest::qExec(&test, argc, argv);
 }
