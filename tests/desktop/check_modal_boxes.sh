@@ -15,24 +15,9 @@ shift
 WMS=("$@")
 [ ${#WMS[@]} -gt 0 ] || WMS=(openbox xfwm4)
 
-for tool in Xvfb xdotool xwininfo xprop dbus-run-session; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (packages-test.txt)"; exit 77; }
-done
-available=()
-for wm in "${WMS[@]}"; do
-  if command -v "$wm" >/dev/null; then available+=("$wm"); else echo "no $wm: not tried"; fi
-done
-[ ${#available[@]} -gt 0 ] || { echo "SKIP: none of ${WMS[*]} is installed"; exit 77; }
-
-pids=()
-# A process started under setsid leads a group of its own, killed whole: the
-# bus that dbus-run-session starts outlives it otherwise.
-stop_all() {
-  for ((i=${#pids[@]}-1; i>=0; i--)); do
-    kill -- "-${pids[i]}" 2>/dev/null || kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null
-  done
-  pids=()
-}
+source "$(dirname "$0")/common.sh"
+require_tools Xvfb xdotool xwininfo xprop dbus-run-session
+installed_of "${WMS[@]}"
 trap stop_all EXIT
 failures=0
 fail() { echo "FAIL [$wm]: $*"; failures=$((failures + 1)); }
@@ -75,17 +60,8 @@ active() { xprop -root _NET_ACTIVE_WINDOW | awk '{printf "%d\n", $NF}'; }
 
 for wm in "${available[@]}"; do
   rt=$(mktemp -d /tmp/jezdomat-desktop.XXXXXX)
-  # -noreset: Xvfb otherwise resets when its last client leaves (the probe
-  # below), and a window manager that connects meanwhile is turned away.
-  if [ -n "${JEZDOMAT_TEST_DISPLAY:-}" ]; then
-    Xvfb "$JEZDOMAT_TEST_DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 & pids+=($!)
-    export DISPLAY=$JEZDOMAT_TEST_DISPLAY
-  else
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$rt/display" >/dev/null 2>&1 & pids+=($!)
-    for _ in $(seq 50); do [ -s "$rt/display" ] && break; sleep 0.1; done
-    export DISPLAY=:$(cat "$rt/display")
-  fi
-  for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+  start_xvfb 1024x768x24 "$rt"
+  export DISPLAY=$xvfb_display
   root=$(xwininfo -root | awk '/Window id/{printf "%d\n", $4}')
   case $wm in
     # xfwm4 keeps its settings in xfconf, which it reaches over a session bus.

@@ -15,23 +15,9 @@ APP=$1
 shift
 COMPOSITORS=("$@")
 [ ${#COMPOSITORS[@]} -gt 0 ] || COMPOSITORS=(weston mutter)
-for tool in Xvfb Xwayland xdotool xwininfo import; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (packages-test.txt)"; exit 77; }
-done
-available=()
-for c in "${COMPOSITORS[@]}"; do
-  if command -v "$c" >/dev/null; then available+=("$c"); else echo "no $c: not tried"; fi
-done
-[ ${#available[@]} -gt 0 ] || { echo "SKIP: none of ${COMPOSITORS[*]} is installed"; exit 77; }
-pids=()
-# A process started under setsid leads a group of its own, killed whole: the
-# bus that dbus-run-session starts outlives it otherwise.
-stop_all() {
-  for ((i=${#pids[@]}-1; i>=0; i--)); do
-    kill -- "-${pids[i]}" 2>/dev/null || kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null
-  done
-  pids=()
-}
+source "$(dirname "$0")/common.sh"
+require_tools Xvfb Xwayland xdotool xwininfo import
+installed_of "${COMPOSITORS[@]}"
 rt=
 trap 'stop_all; [ -z "$rt" ] || rm -rf "$rt"' EXIT
 failures=0
@@ -40,17 +26,8 @@ fail() { echo "FAIL [$comp]: $*"; failures=$((failures + 1)); }
 
 for comp in "${available[@]}"; do
   rt=$(mktemp -d /tmp/jezdomat-xwayland.XXXXXX); chmod 700 "$rt"
-  # -noreset: Xvfb otherwise resets when its last client leaves (the probe
-  # below), and a compositor that connects meanwhile is turned away.
-  if [ -n "${JEZDOMAT_TEST_DISPLAY:-}" ]; then
-    Xvfb "$JEZDOMAT_TEST_DISPLAY" -screen 0 1280x900x24 -nolisten tcp -noreset >/dev/null 2>&1 & pids+=($!)
-    host=$JEZDOMAT_TEST_DISPLAY
-  else
-    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$rt/display" >/dev/null 2>&1 & pids+=($!)
-    for _ in $(seq 50); do [ -s "$rt/display" ] && break; sleep 0.1; done
-    host=:$(cat "$rt/display")
-  fi
-  for _ in $(seq 50); do DISPLAY=$host xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+  start_xvfb 1280x900x24 "$rt"
+  host=$xvfb_display
   # The compositor's window lies at the host's top-left corner: host and
   # compositor coordinates agree. Each picks its XWayland display itself.
   case $comp in
