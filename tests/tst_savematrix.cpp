@@ -143,6 +143,14 @@ struct Scene
     QStringList appears = {};    // names another actor makes while the save runs
 };
 
+// A row that cannot be set up here, and why.
+Scene skipped(QString why)
+{
+    Scene scene;
+    scene.skip = std::move(why);
+    return scene;
+}
+
 } // namespace
 
 class TstSaveMatrix : public QObject
@@ -304,8 +312,7 @@ class TstSaveMatrix : public QObject
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
         if (size_t(path.size()) >= sizeof address.sun_path)
-            return {{}, {}, {}, false, {}, {},
-                QStringLiteral("the temporary folder's path is too long for a socket")};
+            return skipped(QStringLiteral("the temporary folder's path is too long for a socket"));
         std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         must(fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
@@ -319,7 +326,7 @@ class TstSaveMatrix : public QObject
     {
         struct stat st = {};
         if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode))
-            return {{}, {}, {}, false, {}, {}, QStringLiteral("this system has no /dev/full")};
+            return skipped(QStringLiteral("this system has no /dev/full"));
         link("/dev/full", "device.txt");
         return {at("device.txt"), {}, QStringLiteral("Stream write error"), false, {}, {}, {}};
     }
@@ -372,7 +379,7 @@ class TstSaveMatrix : public QObject
     {
         QString skip = needsRoot();
         if (!skip.isEmpty())
-            return {{}, {}, {}, false, {}, {}, skip};
+            return skipped(skip);
         chmod(".", 0777);
         put("report.txt", kOld);
         chown("report.txt", kNobody, kNogroup);
@@ -385,7 +392,7 @@ class TstSaveMatrix : public QObject
     Scene bigSparseFile(bool anotherUsers)
     {
         if (anotherUsers && ::geteuid() != 0)
-            return {{}, {}, {}, false, {}, {}, needsRoot()};
+            return skipped(needsRoot());
         put("big.txt", "old head");
         must(::truncate(encoded(at("big.txt")).constData(), kBig) == 0, "truncate");
         if (anotherUsers)
@@ -454,7 +461,7 @@ class TstSaveMatrix : public QObject
         if (fd >= 0)
             ::close(fd);
         if (!set)
-            return {{}, {}, {}, false, {}, {}, why};
+            return skipped(why);
         m_undo.push_back([path, flags]() mutable {
             const int undo = ::open(path.constData(), O_RDONLY);
             flags &= ~FS_IMMUTABLE_FL;
@@ -469,7 +476,7 @@ class TstSaveMatrix : public QObject
     {
         const QString skip = needsRoot();
         if (!skip.isEmpty())
-            return {{}, {}, {}, false, {}, {}, skip};
+            return skipped(skip);
         chmod(".", 0777);
         put("report.txt", kOld);
         chown("report.txt", kNeighbour, kNeighbourGroup);
@@ -495,7 +502,7 @@ class TstSaveMatrix : public QObject
     {
         const QString skip = mountHere("full", "tmpfs", "size=64k");
         if (!skip.isEmpty())
-            return {{}, {}, {}, false, {}, {}, skip};
+            return skipped(skip);
         prepare();
         QFile filler(at("full/filler"));
         must(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered), "filler");
@@ -510,7 +517,7 @@ class TstSaveMatrix : public QObject
     {
         const QString skip = mountHere("plain", "ramfs", "");
         if (!skip.isEmpty())
-            return {{}, {}, {}, false, {}, {}, skip};
+            return skipped(skip);
         put("plain/report.txt", kOld);
         chmod("plain/report.txt", 0640);
         const QString path = at("plain/report.txt");
@@ -607,7 +614,7 @@ class TstSaveMatrix : public QObject
     {
         const QString skip = needsRoot();
         if (!skip.isEmpty())
-            return {{}, {}, {}, false, {}, {}, skip};
+            return skipped(skip);
         chmod(".", 01777);
         put("report.txt", kOld);
         chmod("report.txt", 0600);
@@ -638,9 +645,9 @@ class TstSaveMatrix : public QObject
     Scene fullCopyOnWriteFileSystem()
     {
         if (::geteuid() != 0)
-            return {{}, {}, {}, false, {}, {}, QStringLiteral("needs root to mount a file system")};
+            return skipped(QStringLiteral("needs root to mount a file system"));
         if (QStandardPaths::findExecutable("mkfs.btrfs", {"/usr/sbin", "/sbin"}).isEmpty())
-            return {{}, {}, {}, false, {}, {}, QStringLiteral("mkfs.btrfs is not installed")};
+            return skipped(QStringLiteral("mkfs.btrfs is not installed"));
         folder("btrfs");
         QFile image(at("btrfs.img"));
         must(image.open(QIODevice::WriteOnly) && image.resize(qint64(120) << 20), "image");
@@ -792,7 +799,7 @@ class TstSaveMatrix : public QObject
     {
         QString skip = needsRoot();
         if (!skip.isEmpty())
-            return {{}, {}, {}, false, {}, {}, skip};
+            return skipped(skip);
         chmod(".", 0777);
         put("report.txt", kOld);
         chown("report.txt", kNobody, kNogroup);
