@@ -2,6 +2,7 @@
 
 #include "trip/fileattributes.h"
 
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -18,8 +19,12 @@ using SaveTarget::Found;
 
 // No open may wait: a slow device would freeze the window for good.
 constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-// A device that takes no byte for this long has failed.
+// A device that takes no byte for this long has failed, and so has one that
+// has not taken the whole report in the longer time.
 constexpr int kPatienceMs = 5000;
+constexpr int kWholeWriteMs = 30000;
+// How often a wait looks whether it should end early.
+constexpr int kStopCheckMs = 50;
 
 std::function<void(std::string_view)> g_hook;
 
@@ -34,21 +39,40 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Waits until `fd` takes bytes again: false after the patience or the whole
+// time has run out, or once a stop is requested.
+bool waitWritable(int fd, const QDeadlineTimer &whole, const std::stop_token &stop)
+{
+    const QDeadlineTimer patience(kPatienceMs);
+    for (;;) {
+        if (stop.stop_requested() || patience.hasExpired() || whole.hasExpired())
+            return false;
+        pollfd ready {fd, POLLOUT, 0};
+        const qint64 left = std::min(patience.remainingTime(), whole.remainingTime());
+        const int readyNow = ::poll(&ready, 1, int(std::min<qint64>(left, kStopCheckMs)));
+        if (readyNow > 0)
+            return true;
+        if (readyNow < 0 && errno != EINTR)
+            return false;
+    }
+}
+
 // Writes all of `bytes` at `offset`, or at the descriptor's position when it
 // is negative; `written` tells how far it got.
-bool writeAll(int fd, const QByteArray &bytes, size_t &written, off_t offset)
+bool writeAll(int fd, const QByteArray &bytes, size_t &written, off_t offset,
+    const std::stop_token &stop = {})
 {
+    const QDeadlineTimer whole(kWholeWriteMs);
     const size_t size = size_t(bytes.size());
     for (written = 0; written < size;) {
         const char *from = bytes.constData() + written;
         const ssize_t n = offset < 0 ? ::write(fd, from, size - written)
                                      : ::pwrite(fd, from, size - written, offset + off_t(written));
-        pollfd ready {fd, POLLOUT, 0};
         if (n > 0)
             written += size_t(n);
         else if (n == 0 || (errno != EINTR && errno != EAGAIN))
             return false;
-        else if (errno == EAGAIN && ::poll(&ready, 1, kPatienceMs) == 0)
+        else if (errno == EAGAIN && !waitWritable(fd, whole, stop))
             return false;
     }
     return true;
@@ -211,7 +235,7 @@ Outcome rewriteInPlace(const Found &target, const QByteArray &bytes)
         : Outcome::Mixed;
 }
 
-Outcome writeStream(const Found &target, const QByteArray &bytes)
+Outcome writeStream(const Found &target, const QByteArray &bytes, std::stop_token stop)
 {
     // A file open elsewhere (the log behind /dev/stdout) keeps what it holds.
     const int append = S_ISREG(target.status.st_mode) ? O_APPEND : 0;
@@ -220,8 +244,8 @@ Outcome writeStream(const Found &target, const QByteArray &bytes)
     size_t written = 0;
     if (file.get() < 0 || ::fstat(file.get(), &now) != 0 || !sameFile(now, target.status))
         return Outcome::CannotOpen;
-    return writeAll(file.get(), bytes, written, -1) && file.close() ? Outcome::Written
-                                                                    : Outcome::Failed;
+    return writeAll(file.get(), bytes, written, -1, stop) && file.close() ? Outcome::Written
+                                                                          : Outcome::Failed;
 }
 
 } // namespace FileWrites

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <stop_token>
 #include <string_view>
 
 // The ways the report is put into the file a name was located as, each
@@ -33,8 +34,11 @@ Outcome replace(const SaveTarget::Found &target, const QByteArray &bytes);
 // in memory and put back when the write fails.
 Outcome rewriteInPlace(const SaveTarget::Found &target, const QByteArray &bytes);
 
-// A device, or a file open elsewhere (appended to), written as it is.
-Outcome writeStream(const SaveTarget::Found &target, const QByteArray &bytes);
+// A device, or a file open elsewhere (appended to), written as it is. A
+// device that holds its output is waited for without blocking for good: five
+// seconds without progress, thirty in all, or until `stop` is requested.
+Outcome writeStream(
+    const SaveTarget::Found &target, const QByteArray &bytes, std::stop_token stop = {});
 
 // tst_savematrix: runs between two steps of a save ("created", "written",
 // "undo"), where a second actor would strike.

@@ -96,7 +96,7 @@ const QString kMixed = QStringLiteral("Původní obsah souboru %1 se nepodařilo
 
 // Locate, choose, write, then commit or undo: each way of writing ends in
 // one of the outcomes.
-Outcome save(const SaveTarget::Found &target, const QByteArray &bytes)
+Outcome save(const SaveTarget::Found &target, const QByteArray &bytes, std::stop_token stop)
 {
     const bool writable = target.kind != Kind::Refused
         && ::faccessat(target.folder.get(), target.name.constData(), W_OK, AT_EACCESS) == 0;
@@ -109,7 +109,8 @@ Outcome save(const SaveTarget::Found &target, const QByteArray &bytes)
         return replaced == Outcome::NotTried ? FileWrites::rewriteInPlace(target, bytes) : replaced;
     }
     case Kind::Stream:
-        return writable ? FileWrites::writeStream(target, bytes) : Outcome::CannotOpen;
+        return writable ? FileWrites::writeStream(target, bytes, std::move(stop))
+                        : Outcome::CannotOpen;
     case Kind::Refused:
         break;
     }
@@ -118,9 +119,9 @@ Outcome save(const SaveTarget::Found &target, const QByteArray &bytes)
 
 } // namespace
 
-void write(const QString &fileName, const QStringList &lines)
+void write(const QString &fileName, const QStringList &lines, std::stop_token stop)
 {
-    switch (save(SaveTarget::locate(QFile::encodeName(fileName)), encode(lines))) {
+    switch (save(SaveTarget::locate(QFile::encodeName(fileName)), encode(lines), std::move(stop))) {
     case Outcome::Written:
         return;
     case Outcome::Failed:

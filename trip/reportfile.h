@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <stop_token>
+
 // The report as a plain text file: every line ended by CR LF, no byte-order
 // mark, one byte per character in the Windows-1250 code page.
 namespace ReportFile {
@@ -23,6 +25,9 @@ QByteArray encode(const QStringList &lines);
 // appended to). Throws Fault "Cannot create file <name>" when the file cannot
 // be created or opened for writing, "Stream write error" when writing fails,
 // with a follow-up text when the old content could not be put back.
-void write(const QString &fileName, const QStringList &lines);
+// Safe to call on a worker thread. A device is waited for at most five
+// seconds without progress and thirty in all, and no longer once `stop` is
+// requested; each ends as "Stream write error".
+void write(const QString &fileName, const QStringList &lines, std::stop_token stop = {});
 
 } // namespace ReportFile
