@@ -284,9 +284,7 @@ private slots:
         const QByteArray report = ReportFile::encode(kReport);
         QCOMPARE(readFile(name), report);
         const struct stat after = statOf(name);
-        // A saver that is not shown trusted.* attributes cannot know that a file
-        // has none, and rewrites every file in place.
-        QCOMPARE(after.st_ino != before.st_ino, replaced && ::geteuid() == 0);
+        QCOMPARE(after.st_ino != before.st_ino, replaced);
         QCOMPARE(after.st_uid, owner);
         QCOMPARE(after.st_gid, group);
         QCOMPARE(after.st_mode & 07777, mode);

@@ -29,23 +29,14 @@ bool copyFlags(int from, int to)
             && (now & kChosenFlags) == (old & kChosenFlags));
 }
 
-// listxattr leaves out the trusted.* attributes for a process without the
-// right to them, which then cannot know if a file has any. Only that right
-// lets it remove one (absent here) without EPERM.
-bool seesEveryAttribute(int fd)
-{
-    if (::flistxattr(fd, nullptr, 0) < 0)
-        return errno == EOPNOTSUPP;
-    return ::fremovexattr(fd, "trusted.jezdomat") == 0 || errno != EPERM;
-}
-
 } // namespace
 
 bool copy(int from, int to)
 {
     // attr_copy_fd's own check leaves out what must not travel: the ACL
-    // (given by perm_copy_fd) and what the kernel alone writes.
-    return seesEveryAttribute(to) && perm_copy_fd("", from, "", to, nullptr) == 0
+    // (given by perm_copy_fd) and what the kernel alone writes. Attributes
+    // this process is not shown (trusted.* without privilege) stay behind.
+    return perm_copy_fd("", from, "", to, nullptr) == 0
         && attr_copy_fd("", from, "", to, nullptr, nullptr) == 0 && copyFlags(from, to);
 }
 

@@ -26,13 +26,7 @@ constexpr int kWholeWriteMs = 30000;
 // How often a wait looks whether it should end early.
 constexpr int kStopCheckMs = 50;
 
-std::function<void(std::string_view)> g_hook;
-
-void reached(std::string_view step)
-{
-    if (g_hook)
-        g_hook(step);
-}
+using SaveTarget::reached;
 
 bool sameFile(const struct stat &a, const struct stat &b)
 {
@@ -90,26 +84,79 @@ bool readHead(int fd, qsizetype size, QByteArray &head)
     return true;
 }
 
-// A file made beside the target, its owner's alone until it takes the old
-// file's identity. Unless committed, it is removed again, by its name in the
-// folder and only while that name still holds the file made here.
+// Writes the whole file and makes it last.
+bool fill(int fd, const QByteArray &bytes)
+{
+    size_t written = 0;
+    if (!writeAll(fd, bytes, written, 0))
+        return false;
+    reached("written");
+    if (::fsync(fd) != 0)
+        return false;
+    reached("flushed");
+    return true;
+}
+
+// A name in the folder for a file made with O_TMPFILE, which has none yet.
+// Linking through /proc needs no privilege; the descriptor itself does.
+bool linkAs(int fd, int folder, const char *name)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, self.constData(), folder, name, AT_SYMLINK_FOLLOW) == 0
+        || (errno == ENOENT && ::linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0);
+}
+
+// A name that no other file in the folder has, for a file `make` makes.
+bool freshName(QByteArray &name, const std::function<bool(const char *name)> &make)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = ".jezdomat-";
+        for (int i = 0; i < 8; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        if (make(name.constData()))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return false;
+}
+
+// Removes the name only while it still holds the file made under it.
+void removeMade(int folder, const QByteArray &name, const struct stat &made)
+{
+    struct stat now = {};
+    if (::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, made))
+        ::unlinkat(folder, name.constData(), 0);
+}
+
+bool syncFolder(int folder)
+{
+    // The O_PATH handle cannot be synced. A folder the saver may not read is
+    // left to the file system.
+    const Fd readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return readable.get() < 0 || ::fsync(readable.get()) == 0;
+}
+
+// The file that replaces the old one, its owner's alone until it has taken
+// the old file's identity. Made unnamed where the file system can (no one can
+// open it, and a crash leaves nothing behind), and named just before it takes
+// the old name; elsewhere under a private name from the start. Unless
+// committed, a name it got is removed again.
 class Temporary
 {
 public:
     explicit Temporary(int folder)
         : m_folder(folder)
+        , m_fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | kOpenFlags, 0600))
     {
-        static const char letters[]
-            = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        for (int attempt = 0; attempt < 100 && m_fd.get() < 0; ++attempt) {
-            m_name = ".jezdomat-";
-            for (int i = 0; i < 8; ++i)
-                m_name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
-            m_fd = Fd(::openat(
-                folder, m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0600));
-            if (m_fd.get() < 0 && errno != EEXIST)
-                break;
-        }
+        if (m_fd.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            freshName(m_name, [this](const char *name) {
+                m_fd = Fd(::openat(
+                    m_folder, name, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0600));
+                return m_fd.get() >= 0;
+            });
         if (m_fd.get() >= 0 && ::fstat(m_fd.get(), &m_made) == 0)
             reached("created");
         else
@@ -117,43 +164,31 @@ public:
     }
     ~Temporary()
     {
-        struct stat now = {};
-        if (!m_committed && m_made.st_nlink > 0
-            && ::fstatat(m_folder, m_name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
-            && sameFile(now, m_made))
-            ::unlinkat(m_folder, m_name.constData(), 0);
+        if (!m_committed && !m_name.isEmpty())
+            removeMade(m_folder, m_name, m_made);
     }
     Temporary(const Temporary &) = delete;
     Temporary &operator=(const Temporary &) = delete;
 
     int fd() const { return m_fd.get(); }
 
-    bool fill(const QByteArray &bytes)
+    // Takes the place of the file named `name` in the same folder.
+    bool commitOver(const QByteArray &name)
     {
-        size_t written = 0;
-        const bool filled
-            = writeAll(m_fd.get(), bytes, written, 0) && ::fsync(m_fd.get()) == 0 && m_fd.close();
-        reached("written");
-        return filled;
-    }
-
-    // Gives the file `name` in the same folder: without RENAME_NOREPLACE
-    // whatever stands there is replaced.
-    bool commitAs(const QByteArray &name, unsigned flags)
-    {
-        m_committed
-            = ::renameat2(m_folder, m_name.constData(), m_folder, name.constData(), flags) == 0;
-        // A file system without RENAME_NOREPLACE: a new link refuses a taken
-        // name all the same, and the temporary name goes when this one does.
-        if (!m_committed && errno == EINVAL && flags == RENAME_NOREPLACE)
-            return ::linkat(m_folder, m_name.constData(), m_folder, name.constData(), 0) == 0;
+        if (m_name.isEmpty()
+            && !freshName(m_name, [this](const char *temporary) {
+                   return linkAs(m_fd.get(), m_folder, temporary);
+               }))
+            return false;
+        m_committed = m_fd.close()
+            && ::renameat(m_folder, m_name.constData(), m_folder, name.constData()) == 0;
         return m_committed;
     }
 
 private:
     int m_folder;
-    QByteArray m_name;
     Fd m_fd;
+    QByteArray m_name;
     struct stat m_made = {};
     bool m_committed = false;
 };
@@ -163,8 +198,14 @@ private:
 // before any content.
 bool takeIdentity(int fd, const Found &target)
 {
-    const Fd old(
-        ::openat(target.folder.get(), target.name.constData(), O_RDONLY | O_NOFOLLOW | kOpenFlags));
+    const auto open = [&target](int how) {
+        return Fd(::openat(
+            target.folder.get(), target.name.constData(), how | O_NOFOLLOW | kOpenFlags));
+    };
+    // The owner may write a file without reading it (mode 0200).
+    Fd old = open(O_RDONLY);
+    if (old.get() < 0 && errno == EACCES)
+        old = open(O_WRONLY);
     struct stat was = {};
     struct stat now = {};
     if (old.get() < 0 || ::fstat(old.get(), &was) != 0 || !sameFile(was, target.status)
@@ -184,19 +225,33 @@ bool putBack(int fd, const QByteArray &overwritten, off_t size)
 
 } // namespace
 
-void setStepHook(std::function<void(std::string_view step)> hook)
-{
-    g_hook = std::move(hook);
-}
-
 Outcome writeNew(const Found &target, const QByteArray &bytes)
 {
-    Temporary file(target.folder.get());
-    if (file.fd() < 0)
+    const int folder = target.folder.get();
+    // Made unnamed with the mode and ACL that any new file gets here, and
+    // named once whole, only if no other file took the name meanwhile.
+    Fd file(::openat(folder, ".", O_TMPFILE | O_WRONLY | kOpenFlags, 0666));
+    if (file.get() >= 0) {
+        reached("created");
+        if (!fill(file.get(), bytes))
+            return Outcome::Failed;
+        if (linkAs(file.get(), folder, target.name.constData()))
+            return file.close() && syncFolder(folder) ? Outcome::Written : Outcome::Failed;
+        if (errno == EEXIST)
+            return Outcome::CannotOpen;
+    }
+    // A file system without O_TMPFILE or hard links (a FUSE share): the name
+    // itself is made, if it is free, and written.
+    file = Fd(::openat(
+        folder, target.name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666));
+    struct stat made = {};
+    if (file.get() < 0 || ::fstat(file.get(), &made) != 0)
         return Outcome::CannotOpen;
-    if (!file.fill(bytes))
-        return Outcome::Failed;
-    return file.commitAs(target.name, RENAME_NOREPLACE) ? Outcome::Written : Outcome::CannotOpen;
+    reached("created");
+    if (fill(file.get(), bytes) && file.close())
+        return syncFolder(folder) ? Outcome::Written : Outcome::Failed;
+    removeMade(folder, target.name, made);
+    return Outcome::Failed;
 }
 
 Outcome replace(const Found &target, const QByteArray &bytes)
@@ -204,13 +259,16 @@ Outcome replace(const Found &target, const QByteArray &bytes)
     Temporary file(target.folder.get());
     if (file.fd() < 0 || !takeIdentity(file.fd(), target))
         return Outcome::NotTried;
-    if (!file.fill(bytes))
+    if (!fill(file.fd(), bytes))
         return Outcome::Failed;
     struct stat now = {};
     if (::fstatat(target.folder.get(), target.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0
         || !sameFile(now, target.status))
         return Outcome::CannotOpen;
-    return file.commitAs(target.name, 0) ? Outcome::Written : Outcome::NotTried;
+    if (!file.commitOver(target.name))
+        return Outcome::NotTried;
+    reached("renamed");
+    return syncFolder(target.folder.get()) ? Outcome::Written : Outcome::Failed;
 }
 
 Outcome rewriteInPlace(const Found &target, const QByteArray &bytes)
@@ -224,11 +282,14 @@ Outcome rewriteInPlace(const Found &target, const QByteArray &bytes)
         || !readHead(fd, std::min<qsizetype>(now.st_size, bytes.size()), head))
         return Outcome::CannotOpen;
     size_t written = 0;
+    const bool done = writeAll(fd, bytes, written, 0);
+    reached("in-place write");
     // Once the old end is cut off, the file holds the new bytes: a failure
     // to flush is then reported as it is.
-    if (writeAll(fd, bytes, written, 0) && ::fdatasync(fd) == 0
-        && ::ftruncate(fd, off_t(bytes.size())) == 0)
+    if (done && ::fdatasync(fd) == 0 && ::ftruncate(fd, off_t(bytes.size())) == 0) {
+        reached("truncated");
         return ::fsync(fd) == 0 && file.close() ? Outcome::Written : Outcome::Failed;
+    }
     reached("undo");
     return putBack(fd, head.left(qsizetype(std::min(written, size_t(head.size())))), now.st_size)
         ? Outcome::Failed

@@ -4,9 +4,7 @@
 
 #include <QByteArray>
 
-#include <functional>
 #include <stop_token>
-#include <string_view>
 
 // The ways the report is put into the file a name was located as, each
 // relative to the folder's handle. None of them waits for good: an open never
@@ -17,31 +15,33 @@ enum class Outcome {
     Written,
     NotTried,   // this way is closed here; nothing changed, another may serve
     CannotOpen, // the file cannot be created or opened for writing; nothing changed
-    Failed,     // writing stopped short; what was there before is kept
+    Failed,     // writing stopped short or did not last; what was there before is kept
+                // unless the new file had already taken its name
     Mixed,      // writing stopped short, and what was there could not be put back
 };
 
-// A new file: written under a private temporary name beside it, then given
-// its name only if no file took that name meanwhile.
+// A new file, with the mode and ACL that any new file in the folder gets:
+// written unnamed, then given its name only if no file took it meanwhile.
+// Where the file system cannot do that, the name itself is made and written.
 Outcome writeNew(const SaveTarget::Found &target, const QByteArray &bytes);
 
-// An existing file replaced by a new one, when the new one can be the same to
-// everyone else (one name, the owner, group, permission bits, ACL, extended
-// attributes and inode flags); otherwise NotTried.
+// An existing file replaced by a new one, when the file is the saver's own
+// with one name, and the new one can carry all of it that the saver is shown
+// (group, permission bits, ACL, extended attributes and inode flags);
+// otherwise NotTried.
 Outcome replace(const SaveTarget::Found &target, const QByteArray &bytes);
 
 // An existing file written over where it is; what the new bytes cover is held
 // in memory and put back when the write fails.
 Outcome rewriteInPlace(const SaveTarget::Found &target, const QByteArray &bytes);
 
-// A device, or a file open elsewhere (appended to), written as it is. A
+// A device, or a file (appended to) or pipe open elsewhere, written as it is. A
 // device that holds its output is waited for without blocking for good: five
 // seconds without progress, thirty in all, or until `stop` is requested.
 Outcome writeStream(
     const SaveTarget::Found &target, const QByteArray &bytes, std::stop_token stop = {});
 
-// tst_savematrix: runs between two steps of a save ("created", "written",
-// "undo"), where a second actor would strike.
-void setStepHook(std::function<void(std::string_view step)> hook);
+// The step hook covers the whole save, the steps of locate included.
+using SaveTarget::setStepHook;
 
 } // namespace FileWrites

@@ -16,15 +16,17 @@ QByteArray encode(const QStringList &lines);
 
 // Writes the file in one piece to the file that the name reaches when it is
 // opened: links are followed as the kernel follows them, and a link that
-// points nowhere yet gets the file it points to. A new file is written beside
-// it and named only if no other file took the name meanwhile. An existing file
-// that a new one can stand in for unseen (one name, the saver's own, with
-// everything it carries) is replaced by it; any other is rewritten in place,
-// and what it held is put back when the write fails. A device, or a file that
-// a descriptor link such as /dev/stdout names, is written as it is (a file
-// appended to). Throws Fault "Cannot create file <name>" when the file cannot
-// be created or opened for writing, "Stream write error" when writing fails,
-// with a follow-up text when the old content could not be put back.
+// points nowhere yet gets the file it points to. A new file gets the mode and
+// ACL of any new file there; it is written unnamed and named only if no other
+// file took the name meanwhile. An existing file that a new one can stand in
+// for (one name, the saver's own, with everything the saver sees it carry) is
+// replaced by it; any other is rewritten in place, and what it held is put
+// back when the write fails. A device, or a file or pipe that a descriptor
+// link such as /dev/stdout names, is written as it is (a file appended to).
+// Throws Fault "Cannot create file <name>" when the file cannot be created or
+// opened for writing, or the name holds a character its bytes did not decode
+// to, "Stream write error" when writing fails, with a follow-up text when the
+// old content could not be put back.
 // Safe to call on a worker thread. A device is waited for at most five
 // seconds without progress and thirty in all, and no longer once `stop` is
 // requested; each ends as "Stream write error".

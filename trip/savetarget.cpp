@@ -1,8 +1,11 @@
 #include "trip/savetarget.h"
 
+#include <QByteArrayList>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/vfs.h>
@@ -11,18 +14,42 @@ namespace SaveTarget {
 
 namespace {
 
-constexpr int kMostLinks = 40; // as many as the kernel follows
+constexpr int kMostLinks = 40; // as many as the kernel follows in one path
+constexpr int kFolder = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-// Moves to the folder of `path`, taken from the folder at hand, and its last name.
-bool enter(Found &found, const QByteArray &path)
+std::function<void(std::string_view)> g_hook;
+
+// One of the kernel's fs.protected_* settings; where /proc cannot tell,
+// what Debian sets.
+int protection(const char *setting)
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? "." : path.left(std::max<qsizetype>(slash, 1));
-    found.name = path.mid(slash + 1);
-    found.folder
-        = Fd(::openat(found.folder.get(), folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    return found.folder.get() >= 0 && !found.name.isEmpty() && found.name != "."
-        && found.name != "..";
+    const Fd file(::open(setting, O_RDONLY | O_CLOEXEC));
+    char text[8] = {};
+    return file.get() >= 0 && ::read(file.get(), text, sizeof text - 1) > 0 ? std::atoi(text) : 1;
+}
+
+// The kernel follows a link in a sticky folder that others may write to only
+// if the link is the follower's or the folder owner's.
+bool mayFollow(int folder, const struct stat &link)
+{
+    struct stat in = {};
+    if (link.st_uid == ::geteuid() || protection("/proc/sys/fs/protected_symlinks") == 0)
+        return true;
+    return ::fstat(folder, &in) == 0
+        && ((in.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || in.st_uid == link.st_uid);
+}
+
+// The kernel refuses to open another user's file in such a folder with
+// O_CREAT, as a save does, unless the folder is that user's.
+Kind existing(int folder, const struct stat &file)
+{
+    struct stat in = {};
+    if (file.st_uid == ::geteuid() || ::fstat(folder, &in) != 0 || !(in.st_mode & S_ISVTX)
+        || in.st_uid == file.st_uid)
+        return Kind::Existing;
+    const int rule = protection("/proc/sys/fs/protected_regular");
+    const bool shared = (in.st_mode & S_IWOTH) || (rule >= 2 && (in.st_mode & S_IWGRP));
+    return rule > 0 && shared ? Kind::Refused : Kind::Existing;
 }
 
 Kind kindOf(const struct stat &status)
@@ -34,46 +61,90 @@ Kind kindOf(const struct stat &status)
     return Kind::Refused;
 }
 
-// A link in /proc's descriptor folders names a file that is open, not a path.
-bool namesAnOpenFile(const Found &found, int file, struct stat &status)
+// A link in /proc (its descriptor folders, /proc/self) names a file that is
+// open, not a path: the kernel goes to that file, whatever its name is now.
+bool inProc(int folder)
 {
     struct statfs where = {};
-    return file >= 0 && ::fstatfs(found.folder.get(), &where) == 0
-        && where.f_type == PROC_SUPER_MAGIC && ::fstat(file, &status) == 0;
+    return ::fstatfs(folder, &where) == 0 && where.f_type == PROC_SUPER_MAGIC;
 }
 
 } // namespace
 
+void setStepHook(std::function<void(std::string_view step)> hook)
+{
+    g_hook = std::move(hook);
+}
+
+void reached(std::string_view step)
+{
+    if (g_hook)
+        g_hook(step);
+}
+
+// Name by name, as the kernel walks a path, so that every link on the way
+// counts, and each link is taken once: judged, read and followed from the one
+// handle that opened it.
 Found locate(const QByteArray &path)
 {
     Found found;
-    QByteArray next = path;
-    for (int links = 0; links <= kMostLinks && enter(found, next); ++links) {
-        if (::fstatat(
-                found.folder.get(), found.name.constData(), &found.status, AT_SYMLINK_NOFOLLOW)
-            != 0) {
-            found.kind = errno == ENOENT ? Kind::New : Kind::Refused;
+    QByteArrayList todo = path.split('/');
+    std::reverse(todo.begin(), todo.end());
+    found.folder = Fd(::open(path.startsWith('/') ? "/" : ".", kFolder));
+    for (int links = 0; found.folder.get() >= 0 && !todo.isEmpty();) {
+        const QByteArray name = todo.takeLast();
+        const bool last = todo.isEmpty();
+        if (name.isEmpty() && !last)
+            continue;
+        if (last && (name.isEmpty() || name == "." || name == ".."))
+            break;
+        if (!last) {
+            Fd folder(::openat(found.folder.get(), name.constData(), kFolder | O_NOFOLLOW));
+            if (folder.get() >= 0) {
+                found.folder = std::move(folder);
+                continue;
+            }
+            if (errno != ENOTDIR)
+                break;
+        }
+        const Fd file(::openat(found.folder.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (file.get() < 0 || ::fstat(file.get(), &found.status) != 0) {
+            found.name = name;
+            found.kind = last && errno == ENOENT ? Kind::New : Kind::Refused;
             return found;
         }
         if (!S_ISLNK(found.status.st_mode)) {
-            found.kind = kindOf(found.status);
+            found.name = name;
+            found.kind = !last                            ? Kind::Refused
+                : kindOf(found.status) == Kind::Existing ? existing(found.folder.get(), found.status)
+                                                          : kindOf(found.status);
             return found;
         }
-        // The kernel judges whether the link may be followed (its rules for
-        // shared sticky folders); the link is then read where it lies.
-        const Fd file(::openat(found.folder.get(), found.name.constData(), O_PATH | O_CLOEXEC));
-        if (file.get() < 0 && errno != ENOENT)
+        reached("link opened");
+        if (++links > kMostLinks || !mayFollow(found.folder.get(), found.status))
             break;
-        if (namesAnOpenFile(found, file.get(), found.status)) {
-            found.kind = kindOf(found.status) == Kind::Refused ? Kind::Refused : Kind::Stream;
+        if (inProc(found.folder.get())) {
+            Fd open(::openat(found.folder.get(), name.constData(), O_PATH | O_CLOEXEC));
+            if (open.get() < 0 || ::fstat(open.get(), &found.status) != 0)
+                break;
+            if (!last) {
+                found.folder = std::move(open);
+                continue;
+            }
+            // The kernel writes into a pipe, and at the end of a file, found so.
+            const bool stream = kindOf(found.status) != Kind::Refused || S_ISFIFO(found.status.st_mode);
+            found.name = name;
+            found.kind = stream ? Kind::Stream : Kind::Refused;
             return found;
         }
         char target[PATH_MAX];
-        const ssize_t size
-            = ::readlinkat(found.folder.get(), found.name.constData(), target, sizeof target);
+        const ssize_t size = ::readlinkat(file.get(), "", target, sizeof target);
         if (size <= 0 || size_t(size) >= sizeof target)
             break;
-        next = QByteArray(target, size);
+        const QByteArrayList names = QByteArray(target, size).split('/');
+        std::copy(names.rbegin(), names.rend(), std::back_inserter(todo));
+        if (target[0] == '/')
+            found.folder = Fd(::open("/", kFolder));
     }
     found.kind = Kind::Refused;
     return found;

@@ -1,41 +1,13 @@
 #pragma once
 
+#include "trip/fd.h"
+
 #include <QByteArray>
 
 #include <fcntl.h>
+#include <functional>
+#include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <utility>
-
-// A descriptor that is closed when it goes.
-class Fd
-{
-public:
-    explicit Fd(int fd = -1)
-        : m_fd(fd)
-    {
-    }
-    Fd(Fd &&other) noexcept
-        : m_fd(std::exchange(other.m_fd, -1))
-    {
-    }
-    Fd &operator=(Fd &&other) noexcept
-    {
-        std::swap(m_fd, other.m_fd);
-        return *this;
-    }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-    int get() const { return m_fd; }
-    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
-
-private:
-    int m_fd;
-};
 
 // Where a save to a chosen name ends up, resolved once as the kernel resolves
 // it: a handle on the folder and the last name in it. Every later step works
@@ -45,7 +17,7 @@ namespace SaveTarget {
 enum class Kind {
     New,      // nothing there yet, the target of a dangling link included
     Existing, // a regular file
-    Stream,   // a device, or a file open elsewhere that a descriptor link names
+    Stream,   // a device, or a file or pipe open elsewhere that a descriptor link names
     Refused,  // a folder, a pipe, a socket, a loop, or a name that cannot be resolved
 };
 
@@ -58,5 +30,10 @@ struct Found
 };
 
 Found locate(const QByteArray &path);
+
+// tst_savematrix: runs between two steps of a save ("link opened", "created",
+// "written", ...), where a second actor would strike.
+void setStepHook(std::function<void(std::string_view step)> hook);
+void reached(std::string_view step);
 
 } // namespace SaveTarget
