@@ -7,8 +7,8 @@
 #include "numbers/faults.h"
 #include "support/asuser.h"
 #include "support/files.h"
-#include "trip/filewrites.h"
 #include "trip/reportfile.h"
+#include "trip/savetarget.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -26,18 +26,25 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
+#include <linux/filter.h>
 #include <linux/fs.h>
+#include <linux/seccomp.h>
 #include <memory>
 #include <sys/acl.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <termios.h>
 #include <thread>
@@ -141,6 +148,7 @@ struct Scene
     std::function<void()> check; // what the row checks besides
     QString skip;                // why this row cannot be set up here
     QStringList appears = {};    // names another actor makes while the save runs
+    bool withoutLinks = false;   // on a file system like a FUSE share without links
 };
 
 // A row that cannot be set up here, and why.
@@ -150,6 +158,70 @@ Scene skipped(QString why)
     scene.skip = std::move(why);
     return scene;
 }
+
+// From here on the process meets only file systems like a FUSE share whose
+// server offers no O_TMPFILE, no hard links and no RENAME_NOREPLACE.
+bool withoutLinks()
+{
+    const auto ret = [](unsigned what) -> sock_filter { return BPF_STMT(BPF_RET | BPF_K, what); };
+    const auto load
+        = [](unsigned at) -> sock_filter { return BPF_STMT(BPF_LD | BPF_W | BPF_ABS, at); };
+    sock_filter filter[] = {
+        load(offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
+        ret(SECCOMP_RET_ERRNO | EPERM),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 4),
+        load(offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_TMPFILE & ~O_DIRECTORY, 0, 1),
+        ret(SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        ret(SECCOMP_RET_ALLOW),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
+        load(offsetof(seccomp_data, args[4])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_NOREPLACE, 0, 1),
+        ret(SECCOMP_RET_ERRNO | EINVAL),
+        ret(SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program {sizeof filter / sizeof filter[0], filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+        && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+}
+
+// Runs `act` in a child process; what it writes to the descriptor it is
+// given comes back in `said`. The child's wait status.
+int inChild(const std::function<void(int said)> &act, QByteArray &said)
+{
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        act(channel[1]);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(channel[0]);
+    int status = -1;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    return status;
+}
+
+// A child's way to end with what it has to say.
+[[noreturn]] void endWith(int said, const QString &text, int code)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (::write(said, bytes.constData(), size_t(bytes.size())) < 0) { }
+    ::_exit(code);
+}
+
+// The steps of a save over the saver's own file at which it is ended in the
+// crash table; the steps of a rewrite in place must never come.
+const QList<QByteArray> kReplacing {"created", "written", "flushed", "renamed"};
+const QList<QByteArray> kInPlace {"in-place write", "truncated"};
+constexpr int kEnded = 77; // the exit code of a child ended at its step
 
 } // namespace
 
@@ -563,11 +635,11 @@ class TstSaveMatrix : public QObject
     // Runs `act` at `step` of the save.
     void between(const char *step, std::function<void()> act)
     {
-        FileWrites::setStepHook([step, act](std::string_view reached) {
+        SaveTarget::setStepHook([step, act](std::string_view reached) {
             if (reached == step)
                 act();
         });
-        m_undo.push_back([] { FileWrites::setStepHook({}); });
+        m_undo.push_back([] { SaveTarget::setStepHook({}); });
     }
 
     // Files may grow to `bytes` at most while the row runs: a write stops short.
@@ -609,7 +681,8 @@ class TstSaveMatrix : public QObject
     }
 
     // A report readable by its owner alone, in a folder everyone writes to:
-    // nobody may open the new file at any moment.
+    // nobody may open the new file at any moment, by a name in the folder or,
+    // while it has none, through this process's descriptors.
     Scene privateFileInASharedFolder()
     {
         const QString skip = needsRoot();
@@ -621,11 +694,20 @@ class TstSaveMatrix : public QObject
         const QStringList before = tree(m_root);
         m_opened.clear();
         between("created", [this, before] {
-            for (const QString &name : tree(m_root)) {
-                if (before.contains(name))
-                    continue;
+            QStringList made;
+            for (const QString &name : tree(m_root))
+                if (!before.contains(name))
+                    made << at(name);
+            for (int fd = 0; fd < 1024; ++fd) {
+                const QString self = "/proc/self/fd/" + QString::number(fd);
+                char target[4096] = {};
+                if (::readlink(encoded(self).constData(), target, sizeof target - 1) > 0
+                    && QString::fromLocal8Bit(target).startsWith(m_root + u'/'))
+                    made << self;
+            }
+            for (const QString &name : made) {
                 AsUser user(kNobody, kNogroup);
-                const int fd = ::open(encoded(at(name)).constData(), O_RDONLY);
+                const int fd = ::open(encoded(name).constData(), O_RDONLY);
                 m_opened << (fd >= 0 ? name + " opened by nobody" : name + ": " + errorText());
                 if (fd >= 0)
                     ::close(fd);
@@ -793,19 +875,31 @@ class TstSaveMatrix : public QObject
         return {at("out.txt"), {}, {}, false, {}, appended, {}};
     }
 
-    // What a replacement could not carry: an attribute its saver is not
-    // shown, or an inode flag.
-    Scene trustedAttributeSavedByItsOwner()
+    // What the saver is not shown is no part of what a replacement keeps:
+    // nobody's file is replaced without the trusted attribute that root
+    // alone sees, and root's own file keeps it.
+    Scene trustedAttribute(bool byRoot)
     {
         QString skip = needsRoot();
         if (!skip.isEmpty())
             return skipped(skip);
         chmod(".", 0777);
         put("report.txt", kOld);
-        chown("report.txt", kNobody, kNogroup);
+        if (!byRoot)
+            chown("report.txt", kNobody, kNogroup);
         skip = setAttribute("report.txt", "trusted.note");
-        return {at("report.txt"), at("report.txt"), {}, true, {}, {}, skip};
+        struct stat before = {};
+        must(::stat(encoded(at("report.txt")).constData(), &before) == 0, "stat");
+        auto replaced = [this, inode = before.st_ino] {
+            struct stat after = {};
+            QCOMPARE(::stat(encoded(at("report.txt")).constData(), &after), 0);
+            QVERIFY(after.st_ino != inode);
+        };
+        return {at("report.txt"), at("report.txt"), {}, !byRoot, {}, replaced, skip};
     }
+
+    Scene trustedAttributeSavedByItsOwner() { return trustedAttribute(false); }
+    Scene trustedAttributeSavedByRoot() { return trustedAttribute(true); }
 
     Scene inodeFlag()
     {
@@ -818,6 +912,189 @@ class TstSaveMatrix : public QObject
         if (fd >= 0)
             ::close(fd);
         return {at("report.txt"), at("report.txt"), {}, false, {}, {}, set ? QString() : why};
+    }
+
+    // The kernel's rule for shared sticky folders `setting` (a file in
+    // /proc/sys/fs) in force while the row runs; why not, if it cannot be.
+    QString protect(const char *setting)
+    {
+        const QString path = QStringLiteral("/proc/sys/fs/") + setting;
+        const QByteArray was = readFile(path).trimmed();
+        if (was.toInt() > 0)
+            return {};
+        if (::geteuid() != 0 || !writeFile(path, "1"))
+            return QStringLiteral("%1 is off here and cannot be turned on").arg(setting);
+        m_undo.push_back([path, was] { writeFile(path, was); });
+        return {};
+    }
+
+    // New files.
+
+    Scene newFileUnderUmask(mode_t mask)
+    {
+        const mode_t was = ::umask(mask);
+        m_undo.push_back([was] { ::umask(was); });
+        auto mode = [this, mask] {
+            struct stat st = {};
+            QCOMPARE(::stat(encoded(at("report.txt")).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, 0666 & ~mask);
+        };
+        return {at("report.txt"), at("report.txt"), {}, false, {}, mode, {}};
+    }
+
+    Scene newFileUnderUmask022() { return newFileUnderUmask(022); }
+    Scene newFileUnderUmask077() { return newFileUnderUmask(077); }
+
+    // What the folder's default ACL grants a colleague reaches the new file,
+    // as for a file made with open(O_CREAT, 0666).
+    Scene newFileInAFolderWithADefaultAcl()
+    {
+        folder("shared");
+        const QString skip
+            = setAcl("shared", ACL_TYPE_DEFAULT, "u::rwx,u:nobody:rwx,g::r-x,m::rwx,o::r-x");
+        auto inherited = [this] {
+            const QString got = identity(at("shared/report.txt"));
+            QVERIFY2(got.contains(", mode 0664,")
+                    && got.endsWith(", ACL u::rw-,u:65534:rwx,g::r-x,m::rw-,o::r--"),
+                qPrintable(got));
+        };
+        return {at("shared/report.txt"), at("shared/report.txt"), {}, false, {}, inherited, skip};
+    }
+
+    // A FUSE share without O_TMPFILE, hard links or RENAME_NOREPLACE: the new
+    // file is made under its own name, with the mode of any new file.
+    Scene newFileWithoutLinks()
+    {
+        const mode_t was = ::umask(022);
+        m_undo.push_back([was] { ::umask(was); });
+        put("report.txt", kOld);
+        auto mode = [this] {
+            QCOMPARE(
+                QFileInfo(at("new.txt")).permissions(), QFileInfo(at("report.txt")).permissions());
+        };
+        Scene scene {at("new.txt"), at("new.txt"), {}, false, {}, mode, {}};
+        scene.withoutLinks = true;
+        return scene;
+    }
+
+    // There, the own file is still replaced, under a temporary name.
+    Scene ownFileWithoutLinks()
+    {
+        put("report.txt", kOld);
+        Scene scene {at("report.txt"), at("report.txt"), {}, false, {}, {}, {}};
+        scene.withoutLinks = true;
+        return scene;
+    }
+
+    // The kernel's ways with open(name, "w") where the save did otherwise.
+
+    // The owner may write a file it may not read.
+    Scene ownFileWriteOnly()
+    {
+        const QString skip = needsRoot();
+        if (!skip.isEmpty())
+            return skipped(skip);
+        chmod(".", 0777);
+        put("report.txt", kOld);
+        chown("report.txt", kNobody, kNogroup);
+        chmod("report.txt", 0200);
+        return {at("report.txt"), at("report.txt"), {}, true, {}, {}, {}};
+    }
+
+    // out.txt -> /dev/fd/N, N being the writing end of a pipe: the report
+    // goes into the pipe.
+    Scene linkToAPipeDescriptor()
+    {
+        int ends[2];
+        must(::pipe2(ends, O_NONBLOCK) == 0, "pipe");
+        m_undo.push_back([ends] {
+            ::close(ends[0]);
+            ::close(ends[1]);
+        });
+        link("/dev/fd/" + QByteArray::number(ends[1]), "out.txt");
+        auto received = [ends] {
+            QByteArray got(65536, '\0');
+            const ssize_t n = ::read(ends[0], got.data(), size_t(got.size()));
+            QCOMPARE(got.left(std::max<ssize_t>(n, 0)), ReportFile::encode(kLines));
+        };
+        return {at("out.txt"), {}, {}, false, {}, received, {}};
+    }
+
+    // 40 links in all, as the kernel counts: the one to the folder and the
+    // 40 in it make one too many.
+    Scene fortyOneLinksInAll()
+    {
+        folder("real");
+        put("real/report.txt", kOld);
+        link("report.txt", "real/link40");
+        for (int i = 39; i > 0; --i)
+            link("link" + QByteArray::number(i + 1), "real/link" + QString::number(i));
+        link("real", "folder");
+        return {at("folder/link1"), {}, "Cannot create file " + at("folder/link1"), false,
+            {at("real/report.txt")}, {}, {}};
+    }
+
+    // Another user's file that everyone may write, in a shared sticky folder:
+    // the kernel refuses it to an open with O_CREAT (protected_regular).
+    Scene anotherUsersFileInAStickyFolder()
+    {
+        QString skip = needsRoot();
+        if (skip.isEmpty())
+            skip = protect("protected_regular");
+        if (!skip.isEmpty())
+            return skipped(skip);
+        chmod(".", 01777);
+        put("report.txt", kOld);
+        chown("report.txt", kNeighbour, kNeighbourGroup);
+        chmod("report.txt", 0666);
+        return {at("report.txt"), {}, "Cannot create file " + at("report.txt"), true,
+            {at("report.txt")}, {}, {}};
+    }
+
+    // ... and does not follow another user's link there (protected_symlinks).
+    Scene anotherUsersLinkInAStickyFolder()
+    {
+        QString skip = needsRoot();
+        if (skip.isEmpty())
+            skip = protect("protected_symlinks");
+        if (!skip.isEmpty())
+            return skipped(skip);
+        chmod(".", 01777);
+        put("report.txt", kOld);
+        link("report.txt", "link.txt");
+        chown("link.txt", kNeighbour, kNeighbourGroup);
+        return {at("link.txt"), {}, "Cannot create file " + at("link.txt"), false,
+            {at("report.txt")}, {}, {}};
+    }
+
+    // The link is turned to another file right after it was opened: the
+    // save follows the link it opened, judged and read, not the new one.
+    Scene linkTurnedAfterItWasOpened()
+    {
+        chmod(".", 01777);
+        put("mine.txt", kOld);
+        put("victim.txt", kOld);
+        link("mine.txt", "link.txt");
+        between("link opened", [this] {
+            ::unlink(encoded(at("link.txt")).constData());
+            link("victim.txt", "link.txt");
+            if (::geteuid() == 0)
+                chown("link.txt", kNeighbour, kNeighbourGroup);
+        });
+        return {at("link.txt"), at("mine.txt"), {}, false, {at("victim.txt")},
+            linkKept("link.txt", "victim.txt"), {}};
+    }
+
+    // A name whose bytes did not decode: the dialog gives U+FFFD in their place.
+    Scene undecodableName()
+    {
+        const QByteArray raw = encoded(m_root) + "/r\xE9port.txt";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0644);
+        must(fd >= 0 && ::write(fd, kOld.constData(), size_t(kOld.size())) == kOld.size(), "file");
+        ::close(fd);
+        m_undo.push_back([raw] { ::unlink(raw.constData()); });
+        const QString chosen = at(QStringLiteral("r\uFFFDport.txt"));
+        return {chosen, {}, "Cannot create file " + chosen, false, {}, {}, {}};
     }
 
     static const QList<QPair<const char *, Setup>> &rows()
@@ -860,7 +1137,20 @@ class TstSaveMatrix : public QObject
             {"existing file in a folder past PATH_MAX", &T::folderPastPathMax},
             {"link to an open descriptor", &T::linkToAnOpenDescriptor},
             {"trusted attribute, saved by its owner", &T::trustedAttributeSavedByItsOwner},
+            {"trusted attribute, saved by root", &T::trustedAttributeSavedByRoot},
             {"inode flag", &T::inodeFlag},
+            {"new file under umask 022", &T::newFileUnderUmask022},
+            {"new file under umask 077", &T::newFileUnderUmask077},
+            {"new file in a folder with a default ACL", &T::newFileInAFolderWithADefaultAcl},
+            {"new file on a file system without links", &T::newFileWithoutLinks},
+            {"own file on a file system without links", &T::ownFileWithoutLinks},
+            {"own file, write-only", &T::ownFileWriteOnly},
+            {"link to a pipe's descriptor", &T::linkToAPipeDescriptor},
+            {"41 links in all", &T::fortyOneLinksInAll},
+            {"another user's file in a sticky folder", &T::anotherUsersFileInAStickyFolder},
+            {"another user's link in a sticky folder", &T::anotherUsersLinkInAStickyFolder},
+            {"link turned after it was opened", &T::linkTurnedAfterItWasOpened},
+            {"name that did not decode", &T::undecodableName},
         };
         return list;
     }
@@ -868,6 +1158,21 @@ class TstSaveMatrix : public QObject
     // The save itself, as the save action calls it; the failure's message.
     QString save(const Scene &scene)
     {
+        if (scene.withoutLinks) {
+            QByteArray said;
+            const int status = inChild(
+                [&scene](int out) {
+                    if (!withoutLinks())
+                        endWith(out, "<cannot filter system calls>", 1);
+                    try {
+                        ReportFile::write(scene.chosen, kLines);
+                    } catch (const Fault &failure) {
+                        endWith(out, failure.message(), 0);
+                    }
+                },
+                said);
+            return WIFEXITED(status) ? QString::fromUtf8(said) : QStringLiteral("<child crashed>");
+        }
         std::unique_ptr<AsUser> user;
         if (scene.asNobody) {
             user = std::make_unique<AsUser>(kNobody, kNogroup);
@@ -893,6 +1198,15 @@ class TstSaveMatrix : public QObject
         m_elapsedMs = timer.elapsed();
         m_memoryGrowth = peakResidentBytes() - resident;
         return fault;
+    }
+
+    // Everything about the file that its saver is shown.
+    static QString identitySeenBy(const Scene &scene)
+    {
+        std::unique_ptr<AsUser> user;
+        if (scene.asNobody)
+            user = std::make_unique<AsUser>(kNobody, kNogroup);
+        return identity(scene.written);
     }
 
 private slots:
@@ -922,8 +1236,9 @@ private slots:
     }
 
     // The report lands in the file the name reaches, and nowhere else; a
-    // file saved over keeps its owner, links, permissions, ACL and extended
-    // attributes; nothing is left beside it; a failure changes nothing.
+    // file saved over keeps its owner, links, permissions, ACL and the
+    // extended attributes its saver is shown; nothing is left beside it; a
+    // failure changes nothing.
     void save()
     {
         QFETCH(int, row);
@@ -937,14 +1252,14 @@ private slots:
         for (const QString &path : scene.kept)
             kept.insert(path, readFile(path));
         const bool existed = !scene.written.isEmpty() && QFileInfo::exists(scene.written);
-        const QString identityBefore = existed ? identity(scene.written) : QString();
+        const QString identityBefore = existed ? identitySeenBy(scene) : QString();
 
         QCOMPARE(save(scene), scene.fault);
 
         if (!scene.written.isEmpty()) {
             QCOMPARE(readFile(scene.written), ReportFile::encode(kLines));
             if (existed)
-                QCOMPARE(identity(scene.written), identityBefore);
+                QCOMPARE(identitySeenBy(scene), identityBefore);
             else
                 expectedTree << scene.written.mid(m_root.size() + 1);
         }
@@ -956,6 +1271,80 @@ private slots:
         QCOMPARE(tree(m_root), expectedTree);
         if (scene.check)
             scene.check();
+    }
+
+    void crash_data()
+    {
+        QTest::addColumn<QByteArray>("step");
+        QTest::addColumn<bool>("killed"); // by SIGKILL, or ended with _exit
+        QTest::addColumn<bool>("asNobody");
+        for (const bool asNobody : {false, true})
+            // Root's saves went in place only after a failed replacement,
+            // and nobody's always did.
+            for (const QByteArray &step : asNobody ? kReplacing + kInPlace : kReplacing)
+                for (const bool killed : {false, true})
+                    QTest::addRow("%s, %s, %s", step.constData(), killed ? "SIGKILL" : "_exit",
+                        asNobody ? "nobody" : "root")
+                        << step << killed << asNobody;
+    }
+
+    // The saver's own report, saved over and the saver ended at a step: the
+    // file holds the old report or the new one, whole, never a mix, and
+    // nothing is left beside it. The new one is a new file: the save never
+    // rewrites this file in place.
+    void crash()
+    {
+        QFETCH(QByteArray, step);
+        QFETCH(bool, killed);
+        QFETCH(bool, asNobody);
+        const bool root = ::geteuid() == 0;
+        if (!asNobody && !root)
+            QSKIP("needs root to save as root");
+        QCOMPARE(::chmod(encoded(m_root).constData(), 0777), 0);
+        const QString name = at("report.txt");
+        // Longer than the new report: a rewrite in place cut short leaves its tail.
+        const QByteArray old = QByteArray("the report saved before\r\n").repeated(72);
+        QVERIFY(writeFile(name, old));
+        if (asNobody && root)
+            QCOMPARE(::chown(encoded(name).constData(), kNobody, kNogroup), 0);
+        struct stat before = {};
+        QCOMPARE(::stat(encoded(name).constData(), &before), 0);
+
+        QByteArray said;
+        const int status = inChild(
+            [&](int out) {
+                if (asNobody && root
+                    && (::setgroups(0, nullptr) != 0
+                        || ::setresgid(kNogroup, kNogroup, kNogroup) != 0
+                        || ::setresuid(kNobody, kNobody, kNobody) != 0))
+                    endWith(out, "cannot drop to nobody: " + errorText(), 1);
+                SaveTarget::setStepHook([killed, step](std::string_view reached) {
+                    if (reached != step.toStdString())
+                        return;
+                    if (killed)
+                        ::raise(SIGKILL);
+                    ::_exit(kEnded);
+                });
+                try {
+                    ReportFile::write(name, kLines);
+                } catch (const Fault &failure) {
+                    endWith(out, failure.message(), 1);
+                }
+            },
+            said);
+        if (said.startsWith("cannot drop"))
+            QSKIP(said.constData());
+        const bool ended = killed ? WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
+                                  : WIFEXITED(status) && WEXITSTATUS(status) == kEnded;
+        QVERIFY2(ended == kReplacing.contains(step),
+            qPrintable("wait status " + QString::number(status) + " " + said));
+
+        const QByteArray now = readFile(name);
+        QVERIFY2(now == old || now == ReportFile::encode(kLines), now.constData());
+        struct stat after = {};
+        QCOMPARE(::stat(encoded(name).constData(), &after), 0);
+        QCOMPARE(after.st_ino != before.st_ino, now != old);
+        QCOMPARE(tree(m_root), QStringList {"report.txt"});
     }
 };
 

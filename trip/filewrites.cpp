@@ -153,8 +153,7 @@ public:
     {
         if (m_fd.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
             freshName(m_name, [this](const char *name) {
-                m_fd = Fd(::openat(
-                    m_folder, name, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0600));
+                m_fd = Fd(::openat(m_folder, name, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0600));
                 return m_fd.get() >= 0;
             });
         if (m_fd.get() >= 0 && ::fstat(m_fd.get(), &m_made) == 0)
@@ -175,10 +174,9 @@ public:
     // Takes the place of the file named `name` in the same folder.
     bool commitOver(const QByteArray &name)
     {
-        if (m_name.isEmpty()
-            && !freshName(m_name, [this](const char *temporary) {
-                   return linkAs(m_fd.get(), m_folder, temporary);
-               }))
+        if (m_name.isEmpty() && !freshName(m_name, [this](const char *temporary) {
+                return linkAs(m_fd.get(), m_folder, temporary);
+            }))
             return false;
         m_committed = m_fd.close()
             && ::renameat(m_folder, m_name.constData(), m_folder, name.constData()) == 0;
@@ -199,8 +197,8 @@ private:
 bool takeIdentity(int fd, const Found &target)
 {
     const auto open = [&target](int how) {
-        return Fd(::openat(
-            target.folder.get(), target.name.constData(), how | O_NOFOLLOW | kOpenFlags));
+        return Fd(
+            ::openat(target.folder.get(), target.name.constData(), how | O_NOFOLLOW | kOpenFlags));
     };
     // The owner may write a file without reading it (mode 0200).
     Fd old = open(O_RDONLY);
@@ -242,8 +240,8 @@ Outcome writeNew(const Found &target, const QByteArray &bytes)
     }
     // A file system without O_TMPFILE or hard links (a FUSE share): the name
     // itself is made, if it is free, and written.
-    file = Fd(::openat(
-        folder, target.name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666));
+    file = Fd(
+        ::openat(folder, target.name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666));
     struct stat made = {};
     if (file.get() < 0 || ::fstat(file.get(), &made) != 0)
         return Outcome::CannotOpen;

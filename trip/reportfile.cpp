@@ -124,7 +124,9 @@ void write(const QString &fileName, const QStringList &lines, std::stop_token st
     // A name whose bytes the locale cannot decode comes back from the dialog
     // with U+FFFD in their place: it names a file the user did not choose.
     const bool chosen = !fileName.contains(QChar::ReplacementCharacter);
-    switch (!chosen ? Outcome::CannotOpen : save(SaveTarget::locate(QFile::encodeName(fileName)), encode(lines), std::move(stop))) {
+    switch (!chosen ? Outcome::CannotOpen
+                    : save(SaveTarget::locate(QFile::encodeName(fileName)), encode(lines),
+                        std::move(stop))) {
     case Outcome::Written:
         return;
     case Outcome::Failed:

@@ -107,7 +107,8 @@ Found locate(const QByteArray &path)
             if (errno != ENOTDIR)
                 break;
         }
-        const Fd file(::openat(found.folder.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        const Fd file(
+            ::openat(found.folder.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (file.get() < 0 || ::fstat(file.get(), &found.status) != 0) {
             found.name = name;
             found.kind = last && errno == ENOENT ? Kind::New : Kind::Refused;
@@ -115,9 +116,10 @@ Found locate(const QByteArray &path)
         }
         if (!S_ISLNK(found.status.st_mode)) {
             found.name = name;
-            found.kind = !last                            ? Kind::Refused
-                : kindOf(found.status) == Kind::Existing ? existing(found.folder.get(), found.status)
-                                                          : kindOf(found.status);
+            found.kind = !last ? Kind::Refused
+                : kindOf(found.status) == Kind::Existing
+                ? existing(found.folder.get(), found.status)
+                : kindOf(found.status);
             return found;
         }
         reached("link opened");
@@ -132,7 +134,8 @@ Found locate(const QByteArray &path)
                 continue;
             }
             // The kernel writes into a pipe, and at the end of a file, found so.
-            const bool stream = kindOf(found.status) != Kind::Refused || S_ISFIFO(found.status.st_mode);
+            const bool stream
+                = kindOf(found.status) != Kind::Refused || S_ISFIFO(found.status.st_mode);
             found.name = name;
             found.kind = stream ? Kind::Stream : Kind::Refused;
             return found;
