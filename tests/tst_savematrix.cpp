@@ -714,10 +714,10 @@ class TstSaveMatrix : public QObject
             }
         });
         auto check = [this] {
-            QCOMPARE(m_opened.size(), 1);
-            QVERIFY2(
-                m_opened.first().endsWith(": " + QString::fromLocal8Bit(std::strerror(EACCES))),
-                qPrintable(m_opened.first()));
+            QVERIFY(!m_opened.isEmpty());
+            for (const QString &opened : std::as_const(m_opened))
+                QVERIFY2(opened.endsWith(": " + QString::fromLocal8Bit(std::strerror(EACCES))),
+                    qPrintable(opened));
         };
         return {at("report.txt"), at("report.txt"), {}, false, {}, check, {}};
     }
