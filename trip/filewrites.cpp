@@ -98,7 +98,8 @@ bool fill(int fd, const QByteArray &bytes)
 }
 
 // A name in the folder for a file made with O_TMPFILE, which has none yet.
-// Linking through /proc needs no privilege; the descriptor itself does.
+// Through /proc any user may link it; the descriptor itself (AT_EMPTY_PATH)
+// only with CAP_DAC_READ_SEARCH, where /proc is missing.
 bool linkAs(int fd, int folder, const char *name)
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
