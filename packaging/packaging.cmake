@@ -30,7 +30,10 @@ foreach(doc ${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/pack
     VERBATIM)
   list(APPEND compressed_docs ${gz})
 endforeach()
-add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})
+add_custom_target(compressed_docs DEPENDS ${compressed_docs})
+# Made with the program, so that a build of the program alone (as ./run.sh
+# builds it) can be installed and packaged.
+add_dependencies(jezdomat compressed_docs)
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${jezdomat_docdir})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${jezdomat_docdir})

@@ -11,6 +11,7 @@
 #include "widgets/boxes.h"
 #include "widgets/lazypanel.h"
 #include "widgets/screenreader.h"
+#include "widgets/textinterfaces.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QSettings>
@@ -34,6 +36,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -411,6 +414,37 @@ private slots:
         QAccessibleInterface *iface = accessibleOf(find(QTest::currentDataTag()));
         QCOMPARE(iface->role(), QAccessible::Separator);
         QCOMPARE(iface->text(QAccessible::Name), QString());
+    }
+
+    void wronglyDescribedControls_data()
+    {
+        QTest::addColumn<bool>("asResult"); // or as a covered control
+        QTest::newRow("a button as a result") << true;
+        QTest::newRow("a button as covered") << false;
+    }
+
+    // A page's table that names a control of a class it does not fit leaves
+    // the control Qt's own interface.
+    void wronglyDescribedControls()
+    {
+        QFETCH(bool, asResult);
+        QWidget page;
+        auto *button = new QPushButton(QStringLiteral("Spočítat"), &page);
+        button->setObjectName("Button");
+        (new QLabel(&page))->setObjectName("Cover");
+        const char *const covered[] = {"Button"};
+        const ScreenReader::ResultRow results[] = {{"Button", nullptr, "Cena"}};
+        std::span<const ScreenReader::ResultRow> rows;
+        if (asResult)
+            rows = results;
+        ScreenReader::describe(&page, {}, rows);
+        if (!asResult)
+            ScreenReader::describeCovered(&page, "Cover", covered);
+
+        QAccessibleInterface *iface = accessibleOf(button);
+        QVERIFY(!dynamic_cast<OwnInterface *>(iface));
+        QCOMPARE(iface->role(), kButton);
+        QCOMPARE(iface->text(QAccessible::Name), button->text());
     }
 
     void resultFields_data()

@@ -7,6 +7,7 @@
 #include "support/widgettestmain.h"
 #include "widgets/boxes.h"
 #include "widgets/keyfilter.h"
+#include "widgets/menupaste.h"
 #include "widgets/singlelinevalidator.h"
 
 #include <QAction>
@@ -636,6 +637,39 @@ private slots:
             QVERIFY2(undone == expected, qPrintable(how + (": " + undone.join('|'))));
             QCOMPARE(m_beeps, 0);
         }
+    }
+
+    void menuPasteItem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("named, as newer Qt names it") << "edit-paste"
+                                                     << "Vložit" << true;
+        QTest::newRow("unnamed, as Qt 6.4 leaves it") << ""
+                                                      << "&Paste\tCtrl+V" << true;
+        QTest::newRow("another item") << "edit-copy"
+                                      << "&Copy\tCtrl+C" << false;
+    }
+
+    // The Paste item of a field's own menu is found by the name Qt gives it,
+    // or by its text where Qt names none, however Qt wires it to the field.
+    void menuPasteItem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(bool, replaced);
+        QLineEdit edit;
+        QMenu menu;
+        QAction *item = menu.addAction(text);
+        item->setObjectName(name);
+        int byField = 0;
+        connect(item, &QAction::triggered, &edit, [&byField] { ++byField; });
+        int byProgram = 0;
+        QCOMPARE(replaceMenuPaste(&menu, &edit, [&byProgram] { ++byProgram; }), replaced);
+        item->trigger();
+        QCOMPARE(byProgram, replaced ? 1 : 0);
+        QCOMPARE(byField, replaced ? 0 : 1);
     }
 
     // The middle button pastes the selection, cleaned as any paste, and one

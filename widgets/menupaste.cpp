@@ -4,23 +4,30 @@
 #include <QLineEdit>
 #include <QMenu>
 
-// Serves Qt 6.4, whose line edit wires its menu's Paste item to
-// QLineEdit::paste (by pointer or by name); Qt has no public way to change
-// what that item does. Other versions keep Qt's own item.
+namespace {
+
+// Newer Qt names the items of a line edit's own menu ("edit-paste",
+// "edit-copy", …), as it names those of a text edit. Qt 6.4 names none; there
+// the item is the one with the line edit's text for it, followed by its
+// shortcut after a tab.
+bool isPasteItem(const QAction *action)
+{
+    return action->objectName() == QLatin1String("edit-paste")
+        || action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
+}
+
+} // namespace
+
 bool replaceMenuPaste(QMenu *menu, QLineEdit *edit, const std::function<void()> &paste)
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     for (QAction *action : menu->actions()) {
-        if (QObject::disconnect(action, &QAction::triggered, edit, &QLineEdit::paste)
-            || QObject::disconnect(action, SIGNAL(triggered()), edit, SLOT(paste()))) {
+        if (isPasteItem(action)) {
+            // However Qt wired the item to the field, by name or by pointer;
+            // the menu's own connection, which closes it, stays.
+            QObject::disconnect(action, &QAction::triggered, edit, nullptr);
             QObject::connect(action, &QAction::triggered, edit, paste);
             return true;
         }
     }
-#else
-    Q_UNUSED(menu);
-    Q_UNUSED(edit);
-    Q_UNUSED(paste);
-#endif
     return false;
 }

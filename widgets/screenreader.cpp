@@ -20,20 +20,17 @@
 
 namespace {
 
-// What a control is to a screen reader, where it needs an interface of its own.
+// What describe() made of a control. The control's class chooses its
+// interface; a kind only tells apart what one class serves in two ways, and
+// the factory checks it against the class, so that a kind on a control of
+// another class leaves it Qt's own interface.
 enum class Kind {
-    None,
+    None,            // Qt's own interface
+    Served,          // the class says which: a number or masked field, a memo,
+                     // a rule, a bevel, the map picture, the window's notification
     Result,          // a result label without a caption on the page
     CaptionedResult, // a result label whose caption says its row
-    NumberField,
-    MaskedField, // shows stars for what is typed
-    Memo,
-    CoveredMemo, // a memo that another control may lie on
-    Note,        // a label that another control may lie on
-    Rule,        // an empty group box drawn as a horizontal rule
-    Bevel,       // an empty drawn frame: decoration
-    Picture,     // the map, drawn by a widget of its own
-    Notice,      // the window's hidden notification that says announcements
+    Covered,         // a label or memo that another control may lie on
 };
 
 constexpr char kKindProperty[] = "screenReaderKind";
@@ -51,13 +48,6 @@ void setKind(QWidget *widget, Kind kind)
 {
     widget->setProperty(kKindProperty, int(kind));
 }
-
-// The interfaces this file makes, told apart from Qt's own.
-class OwnInterface : public QAccessibleWidget
-{
-public:
-    using QAccessibleWidget::QAccessibleWidget;
-};
 
 // A result label: its text as the value, and as the name too where a caption
 // says the row. The label keeps an empty accessibleName of its own, so that
@@ -179,37 +169,51 @@ public:
     }
 };
 
+QAccessibleInterface *labelInterface(QLabel *label, Kind kind)
+{
+    switch (kind) {
+    case Kind::Result:
+    case Kind::CaptionedResult:
+        return new ResultFieldInterface(label);
+    case Kind::Covered:
+        return new NoteInterface(label);
+    default:
+        return nullptr;
+    }
+}
+
 QAccessibleInterface *interfaceFactory(const QString &className, QObject *object)
 {
     // Decided once, for the object's own class, not again for each base class.
     if (className != QLatin1String(object->metaObject()->className()) || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    switch (kindOf(object)) {
-    case Kind::None:
+    const Kind kind = kindOf(widget);
+    if (kind == Kind::None)
         return nullptr;
-    case Kind::Result:
-    case Kind::CaptionedResult:
-        return new ResultFieldInterface(static_cast<QLabel *>(widget));
-    case Kind::NumberField:
-        return new TextFieldInterface(static_cast<QLineEdit *>(widget));
-    case Kind::MaskedField:
-        return new MaskedFieldInterface(static_cast<QLineEdit *>(widget));
-    case Kind::Memo:
-        return new MemoInterface(static_cast<QPlainTextEdit *>(widget));
-    case Kind::CoveredMemo:
-        return new CoveredMemoInterface(static_cast<QPlainTextEdit *>(widget));
-    case Kind::Note:
-        return new NoteInterface(static_cast<QLabel *>(widget));
-    case Kind::Rule:
-        return new RuleInterface(widget, QAccessible::Separator);
-    case Kind::Bevel:
-        return new RuleInterface(widget, QAccessible::Whitespace);
-    case Kind::Picture:
-        return new OwnInterface(widget, QAccessible::Graphic);
-    case Kind::Notice:
-        return new OwnInterface(widget, QAccessible::Notification);
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return labelInterface(label, kind);
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(widget)) {
+        if (kind == Kind::Covered)
+            return new CoveredMemoInterface(memo);
+        return kind == Kind::Served ? new MemoInterface(memo) : nullptr;
     }
+    if (kind != Kind::Served)
+        return nullptr;
+    if (auto *field = qobject_cast<QLineEdit *>(widget)) {
+        if (field->echoMode() == QLineEdit::Normal)
+            return new TextFieldInterface(field);
+        return new MaskedFieldInterface(field);
+    }
+    if (qobject_cast<QGroupBox *>(widget))
+        return new RuleInterface(widget, QAccessible::Separator);
+    if (widget->inherits("MapImage"))
+        return new OwnInterface(widget, QAccessible::Graphic);
+    // A frame or a widget of the base class itself, not of one derived from it.
+    if (widget->metaObject() == &QFrame::staticMetaObject)
+        return new RuleInterface(widget, QAccessible::Whitespace);
+    if (widget->metaObject() == &QWidget::staticMetaObject)
+        return new OwnInterface(widget, QAccessible::Notification);
     return nullptr;
 }
 
@@ -221,7 +225,7 @@ void dropPlainInterface(QWidget *widget)
     if (!g_serving || kindOf(widget) == Kind::None)
         return;
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
-    if (iface && !dynamic_cast<OwnInterface *>(iface) && !dynamic_cast<TextInterface *>(iface))
+    if (iface && !dynamic_cast<OwnInterface *>(iface))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
@@ -320,23 +324,19 @@ void describeResult(QWidget *page, const ScreenReader::ResultRow &result)
     setKind(field, result.caption ? Kind::CaptionedResult : Kind::Result);
 }
 
-// The kind of a control that its class and contents tell.
-Kind kindByClass(const QWidget *widget)
+// Whether a control gets an interface of its own by its class and contents
+// alone: a field, a memo, the map picture, or an empty frame or group box that
+// is drawn as a bevel or a rule.
+bool servedByClass(const QWidget *widget)
 {
-    if (const auto *field = qobject_cast<const QLineEdit *>(widget))
-        return field->echoMode() == QLineEdit::Normal ? Kind::NumberField : Kind::MaskedField;
-    if (qobject_cast<const QPlainTextEdit *>(widget))
-        return Kind::Memo;
-    if (widget->inherits("MapImage"))
-        return Kind::Picture;
+    if (qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)
+        || widget->inherits("MapImage"))
+        return true;
     const auto *box = qobject_cast<const QGroupBox *>(widget);
     const bool frame = widget->metaObject() == &QFrame::staticMetaObject;
     if ((!box && !frame) || !widget->findChildren<QWidget *>().isEmpty())
-        return Kind::None;
-    if (frame)
-        return Kind::Bevel;
-    return box->title().isEmpty() && !qobject_cast<const LazyPanel *>(box) ? Kind::Rule
-                                                                           : Kind::None;
+        return false;
+    return frame || (box->title().isEmpty() && !qobject_cast<const LazyPanel *>(box));
 }
 
 } // namespace
@@ -363,8 +363,8 @@ void describe(QWidget *page, std::span<const Name> names, std::span<const Result
     for (QWidget *widget : widgets) {
         if (const QString hint = widget->statusTip(); !hint.isEmpty())
             widget->setAccessibleDescription(hint.trimmed());
-        if (const Kind kind = kindByClass(widget); kind != Kind::None && widget != page)
-            setKind(widget, kind);
+        if (widget != page && servedByClass(widget))
+            setKind(widget, Kind::Served);
         dropPlainInterface(widget);
     }
 }
@@ -374,7 +374,7 @@ void describeCovered(QWidget *page, const char *cover, std::span<const char *con
     QList<QWidget *> controls;
     for (const char *name : covered) {
         QWidget *control = ::control(page, name);
-        setKind(control, qobject_cast<QLabel *>(control) ? Kind::Note : Kind::CoveredMemo);
+        setKind(control, Kind::Covered);
         dropPlainInterface(control);
         controls << control;
     }
@@ -398,7 +398,7 @@ void announce(QWidget *context, const QString &text)
         notice = new QWidget(window);
         notice->setObjectName(QLatin1String(kNoticeName));
         notice->hide();
-        setKind(notice, Kind::Notice);
+        setKind(notice, Kind::Served);
         dropPlainInterface(notice);
     }
     // The new name first, so that the reader does not say the one it keeps.

@@ -9,158 +9,92 @@
 #include <QTextLayout>
 
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
-QAccessible::State TextInterface::state() const
+namespace {
+
+// What differs between the two controls, one overload for each.
+
+QString textOf(const QLineEdit *field)
 {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.readOnly = isReadOnly();
-    state.editable = !state.readOnly;
-    state.selectableText = true;
-    return state;
+    return field->displayText();
 }
 
-QString TextInterface::text(QAccessible::Text kind) const
+QString textOf(const QPlainTextEdit *memo)
 {
-    return kind == QAccessible::Value ? wholeText() : QAccessibleWidget::text(kind);
+    return memo->toPlainText();
 }
 
-void *TextInterface::interface_cast(QAccessible::InterfaceType type)
+// The selection's first and last offset, equal when nothing is selected.
+std::pair<int, int> selectionOf(const QLineEdit *field)
 {
-    if (type == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
-}
-
-void TextInterface::selection(int selectionIndex, int *startOffset, int *endOffset) const
-{
-    *startOffset = *endOffset = 0;
-    if (selectionIndex == 0 && selectionCount() == 1)
-        std::tie(*startOffset, *endOffset) = selectedRange();
-}
-
-int TextInterface::selectionCount() const
-{
-    const auto [start, end] = selectedRange();
-    return start != end ? 1 : 0;
-}
-
-void TextInterface::addSelection(int startOffset, int endOffset)
-{
-    setSelection(0, startOffset, endOffset);
-}
-
-void TextInterface::removeSelection(int selectionIndex)
-{
-    if (selectionIndex == 0)
-        select(cursorPosition(), cursorPosition());
-}
-
-void TextInterface::setSelection(int selectionIndex, int startOffset, int endOffset)
-{
-    const int count = characterCount();
-    if (selectionIndex == 0)
-        select(qBound(0, startOffset, count), qBound(0, endOffset, count));
-}
-
-QString TextInterface::text(int startOffset, int endOffset) const
-{
-    const QString all = wholeText();
-    startOffset = qBound(0, startOffset, int(all.size()));
-    if (endOffset < 0 || endOffset > all.size())
-        endOffset = int(all.size());
-    return endOffset > startOffset ? all.mid(startOffset, endOffset - startOffset) : QString();
-}
-
-int TextInterface::characterCount() const
-{
-    return int(wholeText().size());
-}
-
-// The controls show what the caret reaches; a reader scrolls by moving it.
-void TextInterface::scrollToSubstring(int, int) { }
-
-QString TextInterface::attributes(int offset, int *startOffset, int *endOffset) const
-{
-    const int count = characterCount();
-    const bool inside = offset >= 0 && offset < count;
-    *startOffset = inside ? 0 : offset;
-    *endOffset = inside ? count : offset;
-    return QString();
-}
-
-TextFieldInterface::TextFieldInterface(QLineEdit *field)
-    : TextInterface(field, QAccessible::EditableText)
-{
-}
-
-QLineEdit *TextFieldInterface::field() const
-{
-    return static_cast<QLineEdit *>(widget());
-}
-
-QString TextFieldInterface::wholeText() const
-{
-    return field()->displayText();
-}
-
-bool TextFieldInterface::isReadOnly() const
-{
-    return field()->isReadOnly();
-}
-
-std::pair<int, int> TextFieldInterface::selectedRange() const
-{
-    if (!field()->hasSelectedText())
+    if (!field->hasSelectedText())
         return {0, 0};
-    return {field()->selectionStart(), field()->selectionEnd()};
+    return {field->selectionStart(), field->selectionEnd()};
 }
 
-void TextFieldInterface::select(int anchor, int position)
+std::pair<int, int> selectionOf(const QPlainTextEdit *memo)
+{
+    const QTextCursor cursor = memo->textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd()};
+}
+
+// Selects from `anchor` to `position`, both within the text; equal offsets select nothing.
+void selectRange(QLineEdit *field, int anchor, int position)
 {
     if (anchor == position)
-        field()->deselect();
+        field->deselect();
     else
-        field()->setSelection(anchor, position - anchor);
+        field->setSelection(anchor, position - anchor);
 }
 
-int TextFieldInterface::cursorPosition() const
+void selectRange(QPlainTextEdit *memo, int anchor, int position)
 {
-    return field()->cursorPosition();
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
 }
 
-void TextFieldInterface::setCursorPosition(int position)
+int caretOf(const QLineEdit *field)
 {
-    field()->setCursorPosition(position);
+    return field->cursorPosition();
+}
+
+int caretOf(const QPlainTextEdit *memo)
+{
+    return memo->textCursor().position();
+}
+
+void placeCaret(QLineEdit *field, int position)
+{
+    field->setCursorPosition(position);
+}
+
+void placeCaret(QPlainTextEdit *memo, int position)
+{
+    position = qBound(0, position, int(memo->toPlainText().size()));
+    selectRange(memo, position, position);
 }
 
 // The caret's rectangle is the one place where the field says where its text
 // is drawn (after margins, alignment and scrolling); the characters lie left
 // and right of it at their advances in the field's font.
-QRect TextFieldInterface::characterRect(int offset) const
+QRect placeOf(const QLineEdit *field, int offset)
 {
-    const QLineEdit *edit = field();
-    const QString shown = edit->displayText();
+    const QString shown = field->displayText();
     if (offset < 0 || offset >= shown.size())
         return QRect();
-    const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const int caretX = (caret.left() + caret.right() + 1) / 2;
-    const QFontMetrics metrics(edit->font());
-    const int origin = caretX - metrics.horizontalAdvance(shown.left(edit->cursorPosition()));
+    const QFontMetrics metrics(field->font());
+    const int origin = caretX - metrics.horizontalAdvance(shown.left(field->cursorPosition()));
     QRect rect(origin + metrics.horizontalAdvance(shown.left(offset)), caret.top(),
         metrics.horizontalAdvance(shown.mid(offset, 1)), caret.height());
-    rect.moveTopLeft(edit->mapToGlobal(rect.topLeft()));
+    rect.moveTopLeft(field->mapToGlobal(rect.topLeft()));
     return rect;
 }
-
-int TextFieldInterface::offsetAtPoint(const QPoint &point) const
-{
-    const QPoint local = field()->mapFromGlobal(point);
-    if (!field()->rect().contains(local))
-        return -1;
-    return field()->cursorPositionAt(local);
-}
-
-namespace {
 
 // Where `block` starts in the memo's viewport. The first block in view is
 // placed by the caret rectangle at its start (Qt places the caret well only
@@ -185,105 +119,14 @@ QPoint blockOrigin(const QPlainTextEdit *memo, const QTextBlock &block)
     return origin;
 }
 
-// A line is given without the line break that ends it, as Qt gives it.
-QString withoutBreak(
-    QString line, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset)
+QRect placeOf(const QPlainTextEdit *memo, int offset)
 {
-    if (boundaryType == QAccessible::LineBoundary && line.endsWith(QLatin1Char('\n'))
-        && *endOffset > *startOffset) {
-        line.chop(1);
-        --*endOffset;
-    }
-    return line;
-}
-
-} // namespace
-
-MemoInterface::MemoInterface(QPlainTextEdit *memo)
-    : TextInterface(memo, QAccessible::EditableText)
-{
-}
-
-QPlainTextEdit *MemoInterface::memo() const
-{
-    return static_cast<QPlainTextEdit *>(widget());
-}
-
-QAccessible::State MemoInterface::state() const
-{
-    QAccessible::State state = TextInterface::state();
-    state.multiLine = true;
-    return state;
-}
-
-QString MemoInterface::wholeText() const
-{
-    return memo()->toPlainText();
-}
-
-bool MemoInterface::isReadOnly() const
-{
-    return memo()->isReadOnly();
-}
-
-std::pair<int, int> MemoInterface::selectedRange() const
-{
-    const QTextCursor cursor = memo()->textCursor();
-    return {cursor.selectionStart(), cursor.selectionEnd()};
-}
-
-void MemoInterface::select(int anchor, int position)
-{
-    QTextCursor cursor = memo()->textCursor();
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    memo()->setTextCursor(cursor);
-}
-
-int MemoInterface::cursorPosition() const
-{
-    return memo()->textCursor().position();
-}
-
-void MemoInterface::setCursorPosition(int position)
-{
-    position = qBound(0, position, characterCount());
-    select(position, position);
-}
-
-QString MemoInterface::textBeforeOffset(
-    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
-{
-    return withoutBreak(
-        QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset),
-        boundaryType, startOffset, endOffset);
-}
-
-QString MemoInterface::textAfterOffset(
-    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
-{
-    return withoutBreak(
-        QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset),
-        boundaryType, startOffset, endOffset);
-}
-
-QString MemoInterface::textAtOffset(
-    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
-{
-    return withoutBreak(
-        QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset),
-        boundaryType, startOffset, endOffset);
-}
-
-QRect MemoInterface::characterRect(int offset) const
-{
-    if (offset < 0 || offset >= characterCount())
+    if (offset < 0 || offset >= memo->toPlainText().size())
         return QRect();
-    const QPlainTextEdit *edit = memo();
-    const QTextBlock block = edit->document()->findBlock(offset);
-    const QPoint origin = blockOrigin(edit, block);
+    const QTextBlock block = memo->document()->findBlock(offset);
+    const QPoint origin = blockOrigin(memo, block);
     // Asking for the block's place lays it out if it never was shown.
-    edit->document()->documentLayout()->blockBoundingRect(block);
+    memo->document()->documentLayout()->blockBoundingRect(block);
     const QTextLayout *layout = block.layout();
     const int inBlock = offset - block.position();
     const QTextLine line = layout->lineForTextPosition(inBlock);
@@ -298,14 +141,200 @@ QRect MemoInterface::characterRect(int offset) const
     const bool lastOnLine = inBlock + 1 >= line.textStart() + line.textLength();
     const qreal next = lastOnLine ? x + 1 : line.cursorToX(inBlock + 1);
     QRect rect(int(left + x), int(top + line.y()), qMax(1, int(next - x)), int(line.height()));
-    rect.moveTopLeft(edit->viewport()->mapToGlobal(rect.topLeft()));
+    rect.moveTopLeft(memo->viewport()->mapToGlobal(rect.topLeft()));
     return rect;
 }
 
-int MemoInterface::offsetAtPoint(const QPoint &point) const
+// Qt declares QLineEdit::cursorPositionAt() non-const.
+int offsetAt(QLineEdit *field, const QPoint &point)
 {
-    const QPoint local = memo()->viewport()->mapFromGlobal(point);
-    if (!memo()->viewport()->rect().contains(local))
+    const QPoint local = field->mapFromGlobal(point);
+    if (!field->rect().contains(local))
         return -1;
-    return memo()->cursorForPosition(local).position();
+    return field->cursorPositionAt(local);
 }
+
+int offsetAt(const QPlainTextEdit *memo, const QPoint &point)
+{
+    const QPoint local = memo->viewport()->mapFromGlobal(point);
+    if (!memo->viewport()->rect().contains(local))
+        return -1;
+    return memo->cursorForPosition(local).position();
+}
+
+template <typename Control>
+constexpr bool kMultiLine = std::is_same_v<Control, QPlainTextEdit>;
+
+// A memo's line is given without the line break that ends it, as Qt gives it.
+template <typename Control>
+QString withoutBreak(
+    QString line, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset)
+{
+    if (kMultiLine<Control> && boundaryType == QAccessible::LineBoundary
+        && line.endsWith(QLatin1Char('\n')) && *endOffset > *startOffset) {
+        line.chop(1);
+        --*endOffset;
+    }
+    return line;
+}
+
+} // namespace
+
+template <typename Control>
+TextInterface<Control>::TextInterface(Control *control)
+    : OwnInterface(control, QAccessible::EditableText)
+{
+}
+
+template <typename Control>
+Control *TextInterface<Control>::control() const
+{
+    return static_cast<Control *>(widget());
+}
+
+template <typename Control>
+QAccessible::State TextInterface<Control>::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = control()->isReadOnly();
+    state.editable = !state.readOnly;
+    state.selectableText = true;
+    state.multiLine = kMultiLine<Control>;
+    return state;
+}
+
+template <typename Control>
+QString TextInterface<Control>::text(QAccessible::Text kind) const
+{
+    return kind == QAccessible::Value ? textOf(control()) : QAccessibleWidget::text(kind);
+}
+
+template <typename Control>
+void *TextInterface<Control>::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+template <typename Control>
+void TextInterface<Control>::selection(int selectionIndex, int *startOffset, int *endOffset) const
+{
+    *startOffset = *endOffset = 0;
+    if (selectionIndex == 0 && selectionCount() == 1)
+        std::tie(*startOffset, *endOffset) = selectionOf(control());
+}
+
+template <typename Control>
+int TextInterface<Control>::selectionCount() const
+{
+    const auto [start, end] = selectionOf(control());
+    return start != end ? 1 : 0;
+}
+
+template <typename Control>
+void TextInterface<Control>::addSelection(int startOffset, int endOffset)
+{
+    setSelection(0, startOffset, endOffset);
+}
+
+template <typename Control>
+void TextInterface<Control>::removeSelection(int selectionIndex)
+{
+    if (selectionIndex == 0)
+        selectRange(control(), cursorPosition(), cursorPosition());
+}
+
+template <typename Control>
+void TextInterface<Control>::setSelection(int selectionIndex, int startOffset, int endOffset)
+{
+    const int count = characterCount();
+    if (selectionIndex == 0)
+        selectRange(control(), qBound(0, startOffset, count), qBound(0, endOffset, count));
+}
+
+template <typename Control>
+int TextInterface<Control>::cursorPosition() const
+{
+    return caretOf(control());
+}
+
+template <typename Control>
+void TextInterface<Control>::setCursorPosition(int position)
+{
+    placeCaret(control(), position);
+}
+
+template <typename Control>
+QString TextInterface<Control>::text(int startOffset, int endOffset) const
+{
+    const QString all = textOf(control());
+    startOffset = qBound(0, startOffset, int(all.size()));
+    if (endOffset < 0 || endOffset > all.size())
+        endOffset = int(all.size());
+    return endOffset > startOffset ? all.mid(startOffset, endOffset - startOffset) : QString();
+}
+
+template <typename Control>
+QString TextInterface<Control>::textBeforeOffset(
+    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
+{
+    return withoutBreak<Control>(
+        QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset),
+        boundaryType, startOffset, endOffset);
+}
+
+template <typename Control>
+QString TextInterface<Control>::textAfterOffset(
+    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
+{
+    return withoutBreak<Control>(
+        QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset),
+        boundaryType, startOffset, endOffset);
+}
+
+template <typename Control>
+QString TextInterface<Control>::textAtOffset(
+    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
+{
+    return withoutBreak<Control>(
+        QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset),
+        boundaryType, startOffset, endOffset);
+}
+
+template <typename Control>
+int TextInterface<Control>::characterCount() const
+{
+    return int(textOf(control()).size());
+}
+
+template <typename Control>
+QRect TextInterface<Control>::characterRect(int offset) const
+{
+    return placeOf(control(), offset);
+}
+
+template <typename Control>
+int TextInterface<Control>::offsetAtPoint(const QPoint &point) const
+{
+    return offsetAt(control(), point);
+}
+
+// The controls show what the caret reaches; a reader scrolls by moving it.
+template <typename Control>
+void TextInterface<Control>::scrollToSubstring(int, int)
+{
+}
+
+template <typename Control>
+QString TextInterface<Control>::attributes(int offset, int *startOffset, int *endOffset) const
+{
+    const int count = characterCount();
+    const bool inside = offset >= 0 && offset < count;
+    *startOffset = inside ? 0 : offset;
+    *endOffset = inside ? count : offset;
+    return QString();
+}
+
+template class TextInterface<QLineEdit>;
+template class TextInterface<QPlainTextEdit>;
