@@ -14,9 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -571,6 +573,8 @@ private slots:
         type(kInputs, kExample);
         recalculate()->click();
         QTest::mouseClick(w("Btn_Ulozit"), Qt::LeftButton);
+        // The write goes on after the click; the next press waits for it.
+        QTRY_COMPARE(w<QListWidget>("ExportList")->count(), 0);
         QTest::mouseClick(w("Btn_Tisk"), Qt::LeftButton);
         ReportActions::setSaveDialogRunner({});
         ReportActions::setDefaultPrinterQuery({});
@@ -581,6 +585,49 @@ private slots:
         const QByteArray bytes = saved.readAll();
         QCOMPARE(bytes.count("\r\n"), 21);
         QVERIFY(bytes.contains("638,00"));
+        QCOMPARE(w<QListWidget>("ExportList")->count(), 0);
+    }
+
+    // The compute's box is part of its press: while it is up, an assistive
+    // client's press of any button of the page only beeps. The press then
+    // ends on the inputs it read, and the page shows what one press without
+    // the other presses shows.
+    void pressesDuringTheComputesBox()
+    {
+        const auto pressWithBox = [this](const QStringList &pressedMeanwhile) {
+            type(kInputs, kExample);
+            type({"Edit1"}, {"0"});
+            QTimer answer;
+            bool boxSeen = false;
+            connect(&answer, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box || boxSeen)
+                    return;
+                boxSeen = true;
+                for (const QString &name : pressedMeanwhile)
+                    w<QAbstractButton>(name)->click();
+                box->accept();
+            });
+            answer.start(10);
+            Boxes::setRecorder(nullptr);
+            recalculate()->click();
+            Boxes::setRecorder(&m_boxes);
+            QVERIFY(boxSeen);
+        };
+        const QStringList watched = kInputs + kResults + QStringList {"L00", "L08", "L10"};
+        pressWithBox({});
+        const QStringList alone = texts(watched);
+        QCOMPARE(m_beeps, 0);
+        QTest::mouseClick(w("Btn_Smazat"), Qt::LeftButton);
+
+        ReportActions::setSaveDialogRunner([](QFileDialog &) {
+            qFatal("a save started during the compute's box");
+            return std::optional<QString>();
+        });
+        pressWithBox({"Btn_Smazat", "Btn_Ulozit", "Btn_Tisk", "Btn_Prepocitat"});
+        ReportActions::setSaveDialogRunner({});
+        QCOMPARE(m_beeps, 4);
+        QCOMPARE(texts(watched), alone);
         QCOMPARE(w<QListWidget>("ExportList")->count(), 0);
     }
 
