@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -594,25 +595,44 @@ private slots:
     // the other presses shows.
     void pressesDuringTheComputesBox()
     {
-        const auto pressWithBox = [this](const QStringList &pressedMeanwhile) {
+        int reportsStarted = 0;
+        ReportActions::setSaveDialogRunner([&](QFileDialog &) {
+            ++reportsStarted;
+            return std::optional<QString>();
+        });
+        ReportActions::setDefaultPrinterQuery([] { return QStringLiteral("Queue"); });
+        ReportActions::setPrintDialogRunner([&](QPrintDialog &) { return ++reportsStarted < 0; });
+        const auto pressWithBox = [&](const QStringList &pressedMeanwhile) {
             type(kInputs, kExample);
             type({"Edit1"}, {"0"});
+            QMessageBox *first = nullptr;
+            int others = 0;
             QTimer answer;
-            bool boxSeen = false;
             connect(&answer, &QTimer::timeout, [&] {
                 auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                if (!box || boxSeen)
+                if (!box || first)
                     return;
-                boxSeen = true;
+                first = box;
                 for (const QString &name : pressedMeanwhile)
                     w<QAbstractButton>(name)->click();
                 box->accept();
             });
+            // Any other box (a press that was let through) is closed too.
+            QTimer closer;
+            connect(&closer, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (box && first && box != first) {
+                    ++others;
+                    box->accept();
+                }
+            });
             answer.start(10);
+            closer.start(10);
             Boxes::setRecorder(nullptr);
             recalculate()->click();
             Boxes::setRecorder(&m_boxes);
-            QVERIFY(boxSeen);
+            QVERIFY(first);
+            QCOMPARE(others, 0);
         };
         const QStringList watched = kInputs + kResults + QStringList {"L00", "L08", "L10"};
         pressWithBox({});
@@ -620,13 +640,12 @@ private slots:
         QCOMPARE(m_beeps, 0);
         QTest::mouseClick(w("Btn_Smazat"), Qt::LeftButton);
 
-        ReportActions::setSaveDialogRunner([](QFileDialog &) {
-            qFatal("a save started during the compute's box");
-            return std::optional<QString>();
-        });
         pressWithBox({"Btn_Smazat", "Btn_Ulozit", "Btn_Tisk", "Btn_Prepocitat"});
         ReportActions::setSaveDialogRunner({});
+        ReportActions::setDefaultPrinterQuery({});
+        ReportActions::setPrintDialogRunner({});
         QCOMPARE(m_beeps, 4);
+        QCOMPARE(reportsStarted, 0);
         QCOMPARE(texts(watched), alone);
         QCOMPARE(w<QListWidget>("ExportList")->count(), 0);
     }
