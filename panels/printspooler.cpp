@@ -127,8 +127,9 @@ const Cups &cups()
 
 bool throughSpooler(const QPrinter &printer)
 {
-    return kQtHandsPrintoutToCupsOnPaintingThread && printer.outputFormat() == QPrinter::NativeFormat
-        && printer.outputFileName().isEmpty() && !printer.printerName().isEmpty();
+    return kQtHandsPrintoutToCupsOnPaintingThread
+        && printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()
+        && !printer.printerName().isEmpty();
 }
 
 // The worker's own connection to the spooler. Every request on it gives up
@@ -145,7 +146,8 @@ public:
         , m_stop(std::move(stop))
     {
         // libcups reads the flag between the waits of its connect.
-        static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+        static_assert(
+            sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
         std::stop_callback cancel(m_stop, [this] { m_cancelled = 1; });
         if (!m_deadline.hasExpired())
             m_http = c.connect(server.constData(), port, nullptr, 0, encryption, 1,
@@ -280,8 +282,9 @@ Job::Job(QPrinter &printer)
     }
     // The spooler calls a job by the document's name: a random one finds
     // this job again among the user's other jobs on the queue.
-    const QString name = QStringLiteral("Jezdomat %1")
-                             .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    const QString name
+        = QStringLiteral("Jezdomat %1")
+              .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
     printer.setDocName(name);
     m_name = name.toLocal8Bit();
     m_queue = printer.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();

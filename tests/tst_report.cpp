@@ -32,8 +32,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -44,12 +44,12 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <termios.h>
 #include <linux/fs.h>
 #include <memory>
 #include <optional>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <termios.h>
 #include <unistd.h>
 
 using Texts = QHash<QString, QString>;
