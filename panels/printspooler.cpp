@@ -37,7 +37,7 @@ constexpr int kKeyword = 0x44;
 constexpr int kUri = 0x45;
 constexpr int kFirstFailureStatus = 0x0200;
 constexpr int kPrinterStopped = 5;
-enum JobState { Pending = 3, Held = 4, Stopped = 6 };
+enum JobState { Pending = 3, Held = 4, Stopped = 6, Aborted = 8 };
 
 constexpr std::chrono::milliseconds kFollowedFor(3000);
 // How often the job is asked for, and how long one wait for the spooler
@@ -326,18 +326,25 @@ bool Job::printed(std::stop_token stop) const
         if (!answered)
             return true; // as today: what the spooler does not say is no failure
         if (!waiting) {
-            // Completed, cancelled or aborted: of these, only an aborted
-            // job failed. Its number, once seen, narrows the question.
-            const std::optional<Seen> aborted
-                = findJob(c, connection, uri, m_user, m_name, "aborted", id, answered);
-            return !aborted;
-        }
-        id = waiting->id;
-        if (waiting->state == Stopped)
+            // Completed, cancelled or aborted: of these, only an aborted job
+            // failed. Its number, once seen, narrows the question to it and
+            // later jobs. The spooler takes a job out of the first list a
+            // moment before it lists it in the second; then it is asked for
+            // again.
+            const std::optional<Seen> finished
+                = findJob(c, connection, uri, m_user, m_name, "completed", id, answered);
+            if (!answered)
+                return true;
+            if (finished)
+                return finished->state != Aborted;
+        } else if (waiting->state == Stopped) {
             return false;
-        if (waiting->state == Held
-            || (waiting->state == Pending && printerStopped(c, connection, uri)))
+        } else if (waiting->state == Held
+            || (waiting->state == Pending && printerStopped(c, connection, uri))) {
             return true;
+        } else {
+            id = waiting->id;
+        }
         pause(stop);
     }
     return true;

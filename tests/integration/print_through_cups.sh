@@ -251,8 +251,10 @@ lpadmin -d Pomala
 "$helper" --while-followed || { echo "print_through_cups: the window did not answer while the job was followed" >&2; exit 1; }
 echo "print_through_cups: a queued call ran and a press beeped while the job was followed"
 
-# A job that the spooler aborts once its printer has started on it.
-lpadmin -p Chybna -E -v "hold:/1/1/$work/marks" -P "$ppd" -o printer-error-policy=abort-job
+# A job that the spooler aborts once its printer has started on it: its
+# backend fails at once, so that the job ends well within the follow on a
+# loaded machine too.
+lpadmin -p Chybna -E -v "hold:/0/1/$work/marks" -P "$ppd" -o printer-error-policy=abort-job
 lpadmin -d Chybna
 "$helper" --refused || { echo "print_through_cups: an aborted job was not reported" >&2; exit 1; }
 echo "print_through_cups: a job aborted by the spooler reported"
