@@ -263,6 +263,9 @@ echo "print_through_cups: a job aborted by the spooler reported"
 # bound all the same, and at once when the window closes. The job counts as
 # printed.
 answerless() {
+  # The mark must come from this job's backend, not from an earlier job's.
+  cancel -a Pomala
+  sleep 0.5
   rm -f "$work/marks/started"
   "$helper" "$@" &
   local helper_pid=$!
