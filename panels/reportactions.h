@@ -2,11 +2,15 @@
 
 #include "trip/tripfields.h"
 
+#include <QObject>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
+#include <thread>
 
 class QFileDialog;
 class QListWidget;
@@ -17,19 +21,28 @@ class QPrinter;
 // from the trip fields when it starts and writes or prints exactly that; the
 // panel's report buffer (the hidden list "ExportList") shows it while the
 // action runs and is emptied again when it ends, whatever the outcome. The
-// dialogs belong to the buffer's window. A failure is thrown as a Fault for
-// the handler wrapper to report. The file name confirmed last and the
+// dialogs belong to the buffer's window. The file name confirmed last and the
 // printer chosen last stay with the page until the program ends.
+//
+// An action starts in save() or print(), which return once the dialog is
+// closed: the write of the file and the following of the print job go on on
+// a worker thread, so that the window answers meanwhile. A failure until
+// then is thrown as a Fault for the caller's handler wrapper to report; one
+// on the worker is carried back to the window's thread and reported there
+// through the handler wrapper, when it is known. running() is true from the
+// start of an action to its end, its failure report included.
 class ReportActions
 {
 public:
     ReportActions(QListWidget &buffer, const TripFields &fields);
+    // Asks a write or a follow still running to stop, and waits for it.
     ~ReportActions();
     ReportActions(const ReportActions &) = delete;
     ReportActions &operator=(const ReportActions &) = delete;
 
     void save();
     void print();
+    bool running() const { return m_running; }
 
     // Seams for tests, which must not block in a modal dialog. Each replaces
     // the dialog's exec() and gets the dialog as the program set it up; an
@@ -50,11 +63,22 @@ public:
     static void setDefaultPrinterQuery(DefaultPrinterQuery query);
 
 private:
+    class Running;
+    using Work = std::function<void(std::stop_token)>;
+
     std::optional<QString> askFileName();
     bool askPrinter(QPrinter &printer);
+    void goOnInBackground(Work work);
+    void ended(const std::exception_ptr &failure);
 
     QListWidget &m_buffer;
     const TripFields &m_fields;
     QString m_lastFileName;
     std::unique_ptr<QPrinter> m_printer;
+    bool m_running = false;
+    // The worker's result comes back through a queued call to this object;
+    // it goes after the worker, which is joined first, so that no call can
+    // reach it half destroyed.
+    QObject m_receiver;
+    std::jthread m_worker;
 };

@@ -179,8 +179,9 @@ void TripPanel::build()
 // press that a fault ended.
 void TripPanel::Btn_PrepocitatClick()
 {
-    if (refusedWhileReportRuns())
+    if (refusedWhileActionRuns())
         return;
+    const QScopedValueRollback running(m_handlerRunning, true);
     const bool completed = runHandler(window(), [this] {
         WidgetNotices notices(window());
         m_calculation->calculator.press(notices);
@@ -191,16 +192,17 @@ void TripPanel::Btn_PrepocitatClick()
 
 void TripPanel::Btn_SmazatClick()
 {
-    if (refusedWhileReportRuns())
+    if (refusedWhileActionRuns())
         return;
+    const QScopedValueRollback running(m_handlerRunning, true);
     runHandler(window(), [this] { m_calculation->calculator.clear(); });
 }
 
 void TripPanel::Btn_UlozitClick()
 {
-    if (refusedWhileReportRuns())
+    if (refusedWhileActionRuns())
         return;
-    const QScopedValueRollback running(m_reportRunning, true);
+    const QScopedValueRollback running(m_handlerRunning, true);
     runHandler(window(), [this] { m_report->save(); });
 }
 
@@ -214,17 +216,18 @@ void TripPanel::revealHiddenFields()
 
 void TripPanel::Btn_TiskClick()
 {
-    if (refusedWhileReportRuns())
+    if (refusedWhileActionRuns())
         return;
-    const QScopedValueRollback running(m_reportRunning, true);
+    const QScopedValueRollback running(m_handlerRunning, true);
     runHandler(window(), [this] { m_report->print(); });
 }
 
-bool TripPanel::refusedWhileReportRuns() const
+bool TripPanel::refusedWhileActionRuns() const
 {
-    if (m_reportRunning)
+    const bool running = m_handlerRunning || m_report->running();
+    if (running)
         KeyFilter::beep();
-    return m_reportRunning;
+    return running;
 }
 
 // Alt+P presses the button at once and leaves the focus where it was, as a

@@ -12,10 +12,12 @@ class ReportActions;
 
 // The trip cost page: the nine numeric fields, the results, the three hidden
 // fields that carry totals from one press to the next, and the buttons that
-// recalculate, clear, save and print. While a save or a print runs, its
-// dialogs and boxes included, a press of any of the four buttons is refused
-// with a beep: a modal dialog stops the mouse and the keys, but an assistive
-// client's press goes through.
+// recalculate, clear, save and print. One action runs at a time: while a
+// press, a save or a print runs, its boxes and dialogs included, and while a
+// save's write or a print's follow goes on in the background, a press of any
+// of the four buttons is refused with a beep. A modal box stops the mouse and
+// the keys, but an assistive client's press goes through, and the window
+// takes every input while the background work runs.
 class TripPanel : public LazyPanel
 {
     Q_OBJECT
@@ -38,11 +40,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    bool refusedWhileReportRuns() const;
+    bool refusedWhileActionRuns() const;
 
     struct Calculation;
     std::unique_ptr<Ui::TripPanel> ui;
     std::unique_ptr<Calculation> m_calculation;
     std::unique_ptr<ReportActions> m_report;
-    bool m_reportRunning = false;
+    bool m_handlerRunning = false;
 };

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -289,6 +290,8 @@ private slots:
         const QString missing = QDir(m_folder->path()).filePath(QStringLiteral("chybí/report.txt"));
         ReportActions::setSaveDialogRunner([&](QFileDialog &) { return std::optional(missing); });
         window.findChild<QToolButton *>(QStringLiteral("Btn_Ulozit"))->click();
+        // The write goes on after the click, and its failure comes when it ends.
+        QTRY_COMPARE(window.findChild<QListWidget *>(QStringLiteral("ExportList"))->count(), 0);
         ReportActions::setDefaultPrinterQuery([] { return QString(); });
         window.findChild<QToolButton *>(QStringLiteral("Btn_Tisk"))->click();
         QCOMPARE(m_boxes,

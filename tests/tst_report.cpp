@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,6 +33,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,6 +49,7 @@
 #include <optional>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <termios.h>
 #include <unistd.h>
 
 using Texts = QHash<QString, QString>;
@@ -195,7 +198,18 @@ public:
             panel->findChild<QPushButton *>("Btn_Prepocitat")->click();
     }
 
-    void click(const char *button) { panel->findChild<QToolButton *>(button)->click(); }
+    // A click, and the wait until the action it started has ended: the
+    // buffer empties only then.
+    void click(const char *button)
+    {
+        start(button);
+        waitForEnd(10000);
+    }
+    void start(const char *button) { panel->findChild<QToolButton *>(button)->click(); }
+    bool waitForEnd(int ms)
+    {
+        return QTest::qWaitFor([this] { return buffer->count() == 0; }, ms);
+    }
 
     // The texts of the fields and the results, in a fixed order.
     QStringList texts() const
@@ -266,9 +280,11 @@ private slots:
 
     void cleanup()
     {
-        QCOMPARE(trip->buffer->count(), 0); // empty after every action
-        QVERIFY(trip->buffer->isHidden());
-        QVERIFY(!trip->buffer->isEnabled());
+        if (trip) {
+            QCOMPARE(trip->buffer->count(), 0); // empty after every action
+            QVERIFY(trip->buffer->isHidden());
+            QVERIFY(!trip->buffer->isEnabled());
+        }
         trip.reset();
         ReportActions::setSaveDialogRunner({});
         ReportActions::setPrintDialogRunner({});
@@ -682,6 +698,71 @@ private slots:
             expectedPrinted.removeAll(QString());
             QCOMPARE(printed, expectedPrinted);
         }
+    }
+
+    // A terminal line stopped by XOFF holds the save. Meanwhile the window
+    // runs what is queued for it, and a press of a report button beeps; the
+    // report arrives whole once the line goes on. A line never released ends
+    // in the write error within the bound, and closing the window ends the
+    // wait at once.
+    void saveToAHeldTerminal_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("released") << "release";
+        QTest::newRow("never released") << "wait";
+        QTest::newRow("window closed") << "close";
+    }
+
+    void saveToAHeldTerminal()
+    {
+        QFETCH(QString, then);
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const QString line = QString::fromLocal8Bit(::ptsname(master));
+        const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        termios raw {};
+        QVERIFY(terminal >= 0 && ::tcgetattr(terminal, &raw) == 0);
+        ::cfmakeraw(&raw);
+        QVERIFY(::tcsetattr(terminal, TCSANOW, &raw) == 0 && ::tcflow(terminal, TCOOFF) == 0);
+        const auto closeLine = qScopeGuard([&] {
+            ::close(terminal);
+            ::close(master);
+        });
+        int beeps = 0;
+        KeyFilter::setBeeper([&] { ++beeps; });
+        ReportActions::setSaveDialogRunner(confirm(line));
+
+        QElapsedTimer clock;
+        clock.start();
+        trip->start("Btn_Ulozit");
+        bool called = false;
+        QMetaObject::invokeMethod(
+            this, [&] { called = true; }, Qt::QueuedConnection);
+        QVERIFY(QTest::qWaitFor([&] { return called; }, 1000));
+        QCOMPARE(trip->buffer->count(), Report::kLineCount); // the save still waits
+        trip->start("Btn_Tisk");
+        KeyFilter::setBeeper({});
+        QCOMPARE(beeps, 1);
+
+        if (then == "close") {
+            clock.restart();
+            trip.reset();
+            QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+            QCOMPARE(boxes, QStringList());
+            return;
+        }
+        if (then == "release")
+            QCOMPARE(::tcflow(terminal, TCOON), 0);
+        QVERIFY(trip->waitForEnd(40000));
+        if (then == "wait") {
+            QCOMPARE(boxes, QStringList {"F:Stream write error."});
+            QVERIFY(clock.elapsed() < 30000);
+            return;
+        }
+        QCOMPARE(boxes, QStringList());
+        QByteArray received(65536, '\0');
+        const ssize_t n = ::read(master, received.data(), size_t(received.size()));
+        QCOMPARE(received.left(std::max<ssize_t>(n, 0)), fileBytes(startingReport("Export")));
     }
 };
 

@@ -14,9 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -571,6 +574,8 @@ private slots:
         type(kInputs, kExample);
         recalculate()->click();
         QTest::mouseClick(w("Btn_Ulozit"), Qt::LeftButton);
+        // The write goes on after the click; the next press waits for it.
+        QTRY_COMPARE(w<QListWidget>("ExportList")->count(), 0);
         QTest::mouseClick(w("Btn_Tisk"), Qt::LeftButton);
         ReportActions::setSaveDialogRunner({});
         ReportActions::setDefaultPrinterQuery({});
@@ -581,6 +586,67 @@ private slots:
         const QByteArray bytes = saved.readAll();
         QCOMPARE(bytes.count("\r\n"), 21);
         QVERIFY(bytes.contains("638,00"));
+        QCOMPARE(w<QListWidget>("ExportList")->count(), 0);
+    }
+
+    // The compute's box is part of its press: while it is up, an assistive
+    // client's press of any button of the page only beeps. The press then
+    // ends on the inputs it read, and the page shows what one press without
+    // the other presses shows.
+    void pressesDuringTheComputesBox()
+    {
+        int reportsStarted = 0;
+        ReportActions::setSaveDialogRunner([&](QFileDialog &) {
+            ++reportsStarted;
+            return std::optional<QString>();
+        });
+        ReportActions::setDefaultPrinterQuery([] { return QStringLiteral("Queue"); });
+        ReportActions::setPrintDialogRunner([&](QPrintDialog &) { return ++reportsStarted < 0; });
+        const auto pressWithBox = [&](const QStringList &pressedMeanwhile) {
+            type(kInputs, kExample);
+            type({"Edit1"}, {"0"});
+            QMessageBox *first = nullptr;
+            int others = 0;
+            QTimer answer;
+            connect(&answer, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box || first)
+                    return;
+                first = box;
+                for (const QString &name : pressedMeanwhile)
+                    w<QAbstractButton>(name)->click();
+                box->accept();
+            });
+            // Any other box (a press that was let through) is closed too.
+            QTimer closer;
+            connect(&closer, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (box && first && box != first) {
+                    ++others;
+                    box->accept();
+                }
+            });
+            answer.start(10);
+            closer.start(10);
+            Boxes::setRecorder(nullptr);
+            recalculate()->click();
+            Boxes::setRecorder(&m_boxes);
+            QVERIFY(first);
+            QCOMPARE(others, 0);
+        };
+        const QStringList watched = kInputs + kResults + QStringList {"L00", "L08", "L10"};
+        pressWithBox({});
+        const QStringList alone = texts(watched);
+        QCOMPARE(m_beeps, 0);
+        QTest::mouseClick(w("Btn_Smazat"), Qt::LeftButton);
+
+        pressWithBox({"Btn_Smazat", "Btn_Ulozit", "Btn_Tisk", "Btn_Prepocitat"});
+        ReportActions::setSaveDialogRunner({});
+        ReportActions::setDefaultPrinterQuery({});
+        ReportActions::setPrintDialogRunner({});
+        QCOMPARE(m_beeps, 4);
+        QCOMPARE(reportsStarted, 0);
+        QCOMPARE(texts(watched), alone);
         QCOMPARE(w<QListWidget>("ExportList")->count(), 0);
     }
 

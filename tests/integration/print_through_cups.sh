@@ -9,8 +9,13 @@
 # must report "Printer selected is not valid." and no job may exist. Last,
 # a temporary folder on a tiny tmpfs, too small for the printout: the
 # spooler stops the damaged job, and the program must report it too, while
-# a job that waits on a stopped printer is no failure. The
-# cupsd is stopped again however the test ends.
+# a job that waits on a stopped printer is no failure. Queues whose backend
+# (one of the test's own) holds each job show that the job is followed
+# without blocking the window: a queued call runs and a press beeps while it
+# is followed, a job the spooler aborts is reported, the follow ends when the
+# spooler stops answering and when the window closes, and another print of
+# the same user on the same queue at the same moment is not taken for the
+# program's job. The cupsd is stopped again however the test ends.
 #
 # Usage: print_through_cups.sh <printreport executable>
 set -euo pipefail
@@ -35,13 +40,18 @@ fi
 work=$(mktemp -d /tmp/jezdomat-cups.XXXXXX)
 # The filters run as lp and must reach the spool below this folder.
 chmod 755 "$work"
-mkdir -p "$work"/{etc,etc/ppd,etc/ssl,spool,spool/tmp,cache,state,log,out,home}
+mkdir -p "$work"/{etc,etc/ppd,etc/ssl,spool,spool/tmp,cache,state,log,out,home,lib/backend,marks}
 cupsd_pid=
 tiny_mounted=
+loop_pid=
 
 stop() {
   status=$?
+  if [ -n "$loop_pid" ]; then
+    kill "$loop_pid" 2>/dev/null || true
+  fi
   if [ -n "$cupsd_pid" ] && kill -0 "$cupsd_pid" 2>/dev/null; then
+    kill -CONT "$cupsd_pid" 2>/dev/null || true
     kill "$cupsd_pid"
     wait "$cupsd_pid" 2>/dev/null || true
   fi
@@ -57,8 +67,35 @@ stop() {
 }
 trap stop EXIT
 
+# The system's filters and backends, and one backend of the test's own,
+# hold:/SECONDS/STATUS/FOLDER: it notes in FOLDER that it started, holds the
+# job SECONDS, drops it and exits with STATUS (1 fails the job).
+for part in /usr/lib/cups/*; do
+  [ "$(basename "$part")" = backend ] || ln -s "$part" "$work/lib/"
+done
+ln -s /usr/lib/cups/backend/* "$work/lib/backend/"
+cat >"$work/lib/backend/hold" <<'BACKEND'
+#!/bin/sh
+if [ $# -eq 0 ]; then
+  echo 'direct hold "Unknown" "Jezdomat test: holds each job"'
+  exit 0
+fi
+rest=${DEVICE_URI#hold:/}
+seconds=${rest%%/*}
+rest=${rest#*/}
+status=${rest%%/*}
+touch "/${rest#*/}/started"
+sleep "$seconds"
+if [ $# -ge 6 ]; then cat "$6"; else cat; fi >/dev/null
+exit "$status"
+BACKEND
+chmod 755 "$work/lib/backend/hold"
+# The backend runs as lp.
+chmod 1777 "$work/marks"
+
 cat >"$work/cups-files.conf" <<CONF
 ServerRoot $work/etc
+ServerBin $work/lib
 ServerKeychain $work/etc/ssl
 StateDir $work/state
 CacheDir $work/cache
@@ -206,6 +243,72 @@ lpadmin -d Zastavena
 cancel -a Zastavena
 echo "print_through_cups: a job waiting on a stopped printer counts as handed over"
 
+# A queue whose printer holds each job 4 s, longer than the program follows
+# it: the window answers while the job is followed, and the job counts as
+# printed at the end of the follow.
+lpadmin -p Pomala -E -v "hold:/4/0/$work/marks" -P "$ppd"
+lpadmin -d Pomala
+"$helper" --while-followed || { echo "print_through_cups: the window did not answer while the job was followed" >&2; exit 1; }
+echo "print_through_cups: a queued call ran and a press beeped while the job was followed"
+
+# A job that the spooler aborts once its printer has started on it: its
+# backend fails at once, so that the job ends well within the follow on a
+# loaded machine too.
+lpadmin -p Chybna -E -v "hold:/0/1/$work/marks" -P "$ppd" -o printer-error-policy=abort-job
+lpadmin -d Chybna
+"$helper" --refused || { echo "print_through_cups: an aborted job was not reported" >&2; exit 1; }
+echo "print_through_cups: a job aborted by the spooler reported"
+
+# The spooler stops answering once it has the job: the follow ends within its
+# bound all the same, and at once when the window closes. The job counts as
+# printed.
+answerless() {
+  # The mark must come from this job's backend, not from an earlier job's.
+  cancel -a Pomala
+  sleep 0.5
+  rm -f "$work/marks/started"
+  "$helper" "$@" &
+  local helper_pid=$!
+  for _ in $(seq 1 200); do
+    [ -e "$work/marks/started" ] && break
+    sleep 0.05
+  done
+  kill -STOP "$cupsd_pid"
+  local waited=0
+  while kill -0 "$helper_pid" 2>/dev/null && [ "$waited" -lt 100 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  kill -CONT "$cupsd_pid"
+  if ! wait "$helper_pid"; then
+    echo "print_through_cups: the print $* did not end while the spooler did not answer" >&2
+    exit 1
+  fi
+}
+lpadmin -d Pomala
+answerless
+answerless --close
+echo "print_through_cups: the follow ends while the spooler does not answer, and when the window closes"
+
+# Another program of the same user prints on the same queue every 0.1 s, a
+# damaged file that the spooler aborts: the program's own job is printed,
+# and no failure is reported.
+head -c 1500 "$output" >"$work/damaged.pdf"
+lpadmin -p Sdilena -E -v "hold:/0/0/$work/marks" -P "$ppd" -o printer-error-policy=abort-job
+lpadmin -d Sdilena
+while :; do lp -d Sdilena "$work/damaged.pdf" >/dev/null 2>&1 || true; sleep 0.1; done &
+loop_pid=$!
+sleep 0.5
+"$helper" || { echo "print_through_cups: another program's damaged job was taken for ours" >&2; exit 1; }
+kill "$loop_pid"
+wait "$loop_pid" 2>/dev/null || true
+loop_pid=
+if [ "$(lpstat -W all -o Sdilena | grep -c .)" -lt 4 ]; then
+  echo "print_through_cups: the other program printed too little meanwhile" >&2
+  exit 1
+fi
+echo "print_through_cups: another program's damaged jobs on the same queue are not taken for ours"
+
 # A temporary folder with room for only part of the printout: Qt's spool
 # file is cut short and the spooler stops the job as damaged. The program
 # reports the printer as not valid and nothing is printed.
@@ -225,3 +328,17 @@ if ! TMPDIR="$work/tiny" "$helper" --refused; then
 fi
 [ ! -s "$work/out/Plna.pdf" ] || { echo "print_through_cups: Plna printed something" >&2; exit 1; }
 echo "print_through_cups: a printout cut short in a full temporary folder reported"
+
+# The same, while another program of the same user prints a good file on the
+# same queue every 0.1 s: its jobs do not hide the program's damaged one.
+lpadmin -p Plna2 -E -v "hold:/0/0/$work/marks" -P "$ppd" -o printer-error-policy=abort-job
+lpadmin -d Plna2
+echo "a good file" >"$work/good.txt"
+while :; do lp -d Plna2 -o raw "$work/good.txt" >/dev/null 2>&1 || true; sleep 0.1; done &
+loop_pid=$!
+sleep 0.5
+if ! TMPDIR="$work/tiny" "$helper" --refused; then
+  echo "print_through_cups: another program's good jobs hid our damaged one" >&2
+  exit 1
+fi
+echo "print_through_cups: another program's good jobs on the same queue do not hide ours"
