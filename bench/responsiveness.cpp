@@ -213,7 +213,7 @@ private:
         auto *process = new QProcess(this);
         connect(process, &QProcess::finished, this, [this, process, tearOff, done] {
             process->deleteLater();
-            if (floating() != tearOff)
+            if ((floating() != nullptr) != tearOff)
                 std::fprintf(stderr, "responsiveness: the map was not %s\n",
                     tearOff ? "torn off" : "docked");
             done();
