@@ -6,7 +6,8 @@
 # root window, nothing manages the windows).
 #   bench/mapped.sh [runs] [wm...]     (wm: openbox xfwm4 silent, default all three;
 #                                       SERVERNUM=N: the X display, default 81;
-#                                       PROGRAM=path: another build of the program)
+#                                       PROGRAM=path[:path...]: other builds, launched
+#                                       in turn, each measured on its own)
 set -euo pipefail
 runs=${1:-15}
 shift || true
@@ -14,7 +15,7 @@ wms=("$@")
 [ ${#wms[@]} -gt 0 ] || wms=(openbox xfwm4 silent)
 source "$(dirname "$0")/common.sh"
 probe=$root/build/bench/libfirstpaint.so
-program=${PROGRAM:-$root/build/release/jezdomat}
+IFS=: read -r -a programs <<<"${PROGRAM:-$root/build/release/jezdomat}"
 export DISPLAY=:${SERVERNUM:-81}
 
 pids=()
@@ -41,14 +42,19 @@ for wm in "${wms[@]}"; do
     sleep 0.1
   done
   sleep 0.5
-  times=()
+  : >"$root/build/bench/mapped.times"
   for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
-    end=$(LD_PRELOAD=$probe QT_QPA_PLATFORM=xcb "$program" 2>/dev/null | sed -n 's/^firstpaint //p')
-    times+=($(( (end - start) / 1000 )))
+    for program in "${programs[@]}"; do
+      start=$(date +%s%N)
+      end=$(LD_PRELOAD=$probe QT_QPA_PLATFORM=xcb "$program" 2>/dev/null | sed -n 's/^firstpaint //p')
+      echo "$program $(( (end - start) / 1000 ))" >>"$root/build/bench/mapped.times"
+    done
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk -v wm="$wm" '{a[NR]=$1/1000} END {
-    m = (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2
-    printf "%-8s launch to first paint: median %6.1f ms, %6.1f-%6.1f ms (%d launches)\n", wm, m, a[1], a[NR], NR }'
+  for program in "${programs[@]}"; do
+    awk -v p="$program" '$1==p {print $2}' "$root/build/bench/mapped.times" | sort -n \
+      | awk -v wm="$wm" -v p="$program" '{a[NR]=$1/1000} END {
+        m = (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2
+        printf "%-8s median %6.1f ms, %6.1f-%6.1f ms (%d launches) %s\n", wm, m, a[1], a[NR], NR, p }'
+  done
   stop_all
 done
