@@ -144,10 +144,8 @@ private:
             control<QAction>("HM1")->trigger();
             QTimer::singleShot(500, this, done);
         });
-        press(QStringLiteral("save to a file"), "Btn_Ulozit", 1000, [this] {
-            m_fileName = m_folder + QStringLiteral("/report-%1.txt").arg(++m_files);
-            m_printer.clear();
-        });
+        press(QStringLiteral("save to a file"), "Btn_Ulozit", 1000,
+            [this] { m_fileName = m_folder + QStringLiteral("/report-%1.txt").arg(++m_files); });
         press(QStringLiteral("save to a terminal held 1.5 s"), "Btn_Ulozit", 3000,
             [this] { m_fileName = holdTerminal(); });
         if (!m_instant.isEmpty())
