@@ -75,22 +75,33 @@ THlavni::~THlavni() = default;
 void THlavni::showCentred()
 {
     adjustSize();
+    // The frame, title bar included, is what the user sees centred; the
+    // window manager says how large it is before the window is shown. Its
+    // answer is waited for in the event loop, a short while only: a window
+    // manager that announces the request and never answers must not hold the
+    // window back. A late answer does not move the window once it is seen,
+    // since a jump is worse than a frame a few pixels off centre.
+    WindowFrame::requestExtents(
+        this, kFrameAnswerWaitMs, [this](std::optional<QMargins> extents) { showAt(extents); });
+}
+
+void THlavni::showAt(std::optional<QMargins> frameExtents)
+{
     if (const QScreen *desktop = screen()) {
         const QRect area = desktop->availableGeometry();
-        // The frame, title bar included, is what the user sees centred; the
-        // window manager says how large it is before the window is shown.
         const QRect known = frameGeometry();
         const QRect client = geometry();
-        const QMargins extents = WindowFrame::requestExtents(this, 300).value_or(
+        const QMargins extents = frameExtents.value_or(
             QMargins(client.left() - known.left(), client.top() - known.top(),
                 known.right() - client.right(), known.bottom() - client.bottom()));
         QRect frame = client + extents;
         frame.moveCenter(area.center());
         QPoint corner(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
         // Qt places a window that does not exist yet by its frame, and one
-        // that exists (the request made it) by its client area.
+        // that exists (the request made it) by its client area less the frame
+        // Qt knows of: none before the window manager's answer has reached it.
         if (testAttribute(Qt::WA_WState_Created))
-            corner += QPoint(extents.left(), extents.top());
+            corner += QPoint(extents.left(), extents.top()) - (geometry().topLeft() - pos());
         move(corner);
     }
     show();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class THlavni;
@@ -24,8 +26,11 @@ public:
     ~THlavni() override;
 
     // Shows the window centred in the free area of its screen, its top-left
-    // corner on the screen where the window is the larger.
+    // corner on the screen where the window is the larger. Under an X window
+    // manager that tells the frame's size on request, the window is shown
+    // once it has answered (within kFrameAnswerWaitMs), from the event loop.
     void showCentred();
+    static constexpr int kFrameAnswerWaitMs = 100;
 
     QStatusBar *statusLine() const;
 
@@ -39,6 +44,7 @@ public slots:
     void HM5Click(); // "Mapa": the map of the Czech Republic (MapPanel)
 
 private:
+    void showAt(std::optional<QMargins> frameExtents);
     void switchPanel(QGroupBox *panel);
     void takeFocusFrom(QWidget *panel);
 

@@ -5,22 +5,101 @@
 #include <QStandardPaths>
 #include <QVariant>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <utility>
 
 namespace {
 
-// QSettings opens its file with a blocking open and reads it to the end: a
-// named pipe would hold the page until someone wrote into it, a device would
-// be read for ever, and a file of gigabytes would freeze the page while it
-// filled the memory. Only a regular file of a settings file's size is read;
-// a link counts as what it points to, as it does for QSettings.
+// A settings file is a few lines; a file of gigabytes would freeze the page
+// while it filled the memory.
 constexpr off_t kLargestSettingsFile = 64 * 1024;
 
-bool isReadableSettingsFile(const QString &path)
+std::function<void()> &stepHook()
 {
+    static std::function<void()> hook;
+    return hook;
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The file's bytes, or nothing when it is no regular file or larger than a
+// settings file can be. The name is resolved once: whatever takes its place
+// afterwards is never opened. Opening without blocking keeps a named pipe
+// from holding the page until someone writes into it, and a device is
+// refused by what the open descriptor is, before a byte is read.
+std::optional<QByteArray> readSettingsFile(const QString &path)
+{
+    const Descriptor file(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0)
+        return std::nullopt;
     struct stat status = {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
-        && status.st_size <= kLargestSettingsFile;
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_size > kLargestSettingsFile)
+        return std::nullopt;
+    if (const auto &hook = stepHook())
+        hook();
+    // One byte more than the limit tells a file that grew since fstat.
+    QByteArray bytes(kLargestSettingsFile + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(file.get(), bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > kLargestSettingsFile)
+        return std::nullopt;
+    bytes.truncate(got);
+    return bytes;
+}
+
+// QSettings reads only files it opens by name. It is given the bytes read
+// above in a memory file of this process, so that it parses them exactly as
+// it would parse the settings file. QSettings keeps what it read of a name
+// and reads it again only when the size or the time of change differ; each
+// memory file gets a time of its own, since the next one may reuse the name.
+QVariant codeIn(const QByteArray &bytes)
+{
+    const Descriptor memory(::memfd_create("Jezdomat.conf", MFD_CLOEXEC));
+    if (memory.get() < 0
+        || ::write(memory.get(), bytes.constData(), size_t(bytes.size())) != bytes.size())
+        return {};
+    static time_t reads = 0;
+    const timespec times[2] = {{0, UTIME_OMIT}, {++reads, 0}};
+    if (::futimens(memory.get(), times) != 0)
+        return {};
+    const QSettings settings(
+        QStringLiteral("/proc/self/fd/%1").arg(memory.get()), QSettings::IniFormat);
+    return settings.value(QStringLiteral("access/code"));
 }
 
 } // namespace
@@ -34,14 +113,19 @@ QString AccessCode::settingsFile()
 QString AccessCode::read()
 {
     const QString file = settingsFile();
-    if (file.isEmpty() || !isReadableSettingsFile(file))
+    const std::optional<QByteArray> bytes = file.isEmpty() ? std::nullopt : readSettingsFile(file);
+    if (!bytes)
         return kBuiltIn;
-    const QSettings settings(file, QSettings::IniFormat);
-    const QVariant code = settings.value(QStringLiteral("access/code"));
+    const QVariant code = codeIn(*bytes);
     // Written without quotes, a code with a comma reads as a list of texts;
     // @Invalid() and a value that cannot be decoded read as no value at all.
     // None of them is a code anybody could type.
     if (code.metaType().id() != QMetaType::QString)
         return kBuiltIn;
     return code.toString();
+}
+
+void AccessCode::setStepHook(std::function<void()> hook)
+{
+    stepHook() = std::move(hook);
 }

@@ -2,12 +2,14 @@
 
 #include <QString>
 
+#include <functional>
+
 // The code that opens the service view of the about page. It is the setting
 // "code" in the group "access" of one file, Jezdomat/Jezdomat.conf in the
 // user's configuration folder, and the built-in code where that file or the
 // setting is missing or cannot be read as one text, and where the file is no
-// regular file or is larger than 64 KiB. Only read: the program
-// stores nothing.
+// regular file or is larger than 64 KiB. The file is opened once and read
+// from that descriptor alone. Only read: the program stores nothing.
 namespace AccessCode {
 
 inline const QString kBuiltIn = QStringLiteral("q48-dilnak");
@@ -19,5 +21,9 @@ QString settingsFile();
 // The code as the settings give it. An empty text is a code that opens
 // nothing.
 QString read();
+
+// Runs between the check of the opened file and the read of its bytes, so a
+// test can swap the file at the name in that moment; none when empty.
+void setStepHook(std::function<void()> hook);
 
 } // namespace AccessCode

@@ -103,6 +103,54 @@ private:
         return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
     }
 
+    // Lets a page that waits in open() on a named pipe go after two seconds:
+    // only a reader that waits there lets a writer open the pipe without
+    // blocking. stop() says whether that happened.
+    class PipeRelease
+    {
+    public:
+        explicit PipeRelease(const QString &pipe)
+        {
+            if (pipe.isEmpty())
+                return;
+            m_writer = std::thread([this, name = QFile::encodeName(pipe)] {
+                std::unique_lock lock(m_mutex);
+                if (m_done.wait_for(lock, std::chrono::seconds(2), [&] { return m_stopped; }))
+                    return;
+                lock.unlock();
+                for (int attempt = 0; attempt < 200; ++attempt) {
+                    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0) {
+                        m_released = true;
+                        ::close(fd);
+                        return;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            });
+        }
+        ~PipeRelease() { stop(); }
+
+        bool stop()
+        {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_stopped = true;
+            }
+            m_done.notify_one();
+            if (m_writer.joinable())
+                m_writer.join();
+            return m_released;
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::condition_variable m_done;
+        bool m_stopped = false;
+        std::atomic<bool> m_released = false;
+        std::thread m_writer;
+    };
+
 private slots:
     void initTestCase()
     {
@@ -626,28 +674,7 @@ private slots:
         if (throughLink)
             QVERIFY(QFile::link(pipe, settingsFile()));
 
-        std::mutex mutex;
-        std::condition_variable pageDone;
-        bool done = false;
-        std::atomic<bool> released = false;
-        std::thread writer([&] {
-            std::unique_lock lock(mutex);
-            if (pageDone.wait_for(lock, std::chrono::seconds(2), [&] { return done; }))
-                return;
-            lock.unlock();
-            // Only a reader that waits in open() lets a writer open the pipe
-            // without blocking.
-            for (int attempt = 0; attempt < 200; ++attempt) {
-                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    released = true;
-                    ::close(fd);
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        });
-
+        PipeRelease release(pipe);
         QElapsedTimer timer;
         timer.start();
         {
@@ -655,13 +682,7 @@ private slots:
             QCOMPARE(shown.control<QLabel>("LabelHeslo")->text(), QStringLiteral("q48-dilnak"));
         }
         const qint64 elapsed = timer.elapsed();
-        {
-            const std::lock_guard lock(mutex);
-            done = true;
-        }
-        pageDone.notify_one();
-        writer.join();
-        QVERIFY2(!released, "the page waited for a writer on the pipe");
+        QVERIFY2(!release.stop(), "the page waited for a writer on the pipe");
         QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed) + " ms"));
     }
 
@@ -702,6 +723,53 @@ private slots:
         QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed) + " ms"));
         const long grownKiB = after.ru_maxrss - before.ru_maxrss;
         QVERIFY2(grownKiB < 64 * 1024, qPrintable(QString::number(grownKiB) + " KiB"));
+    }
+
+    // What takes the file's place once the page has opened it is not read:
+    // a named pipe does not hold the page, and a file larger than the limit
+    // is not read, even though the file opened was a small regular one.
+    void settingsFileSwappedWhileRead_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("named pipe") << true << qint64(0);
+        QTest::newRow("a byte over the limit") << false << qint64(64 * 1024 + 1);
+        QTest::newRow("4 GiB, sparse") << false << (qint64(4) << 30);
+    }
+
+    void settingsFileSwappedWhileRead()
+    {
+        QFETCH(bool, pipe);
+        QFETCH(qint64, size);
+        QVERIFY(writeSettings("[access]\ncode=abc\n"));
+        const QString swapped = m_settingsHome.filePath("swapped");
+        if (pipe) {
+            QCOMPARE(::mkfifo(QFile::encodeName(swapped).constData(), 0600), 0);
+        } else {
+            QFile file(swapped);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("[access]\ncode=xyz\n;") > 0);
+            QVERIFY(file.resize(size));
+        }
+        int swaps = 0;
+        AccessCode::setStepHook([&] {
+            ++swaps;
+            QCOMPARE(::rename(QFile::encodeName(swapped).constData(),
+                         QFile::encodeName(settingsFile()).constData()),
+                0);
+        });
+        PipeRelease release(pipe ? settingsFile() : QString());
+        QElapsedTimer timer;
+        timer.start();
+        {
+            Shown shown;
+            QCOMPARE(shown.control<QLabel>("LabelHeslo")->text(), QStringLiteral("abc"));
+        }
+        const qint64 elapsed = timer.elapsed();
+        AccessCode::setStepHook({});
+        QVERIFY2(!release.stop(), "the page waited for a writer on the pipe");
+        QCOMPARE(swaps, 1);
+        QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed) + " ms"));
     }
 
     void defaultCodeIsNotWrittenBack()

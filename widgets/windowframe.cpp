@@ -1,8 +1,8 @@
 #include "widgets/windowframe.h"
 
-#include <QElapsedTimer>
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace WindowFrame {
 
@@ -101,14 +102,80 @@ std::optional<QMargins> extents(const QWidget *window)
         toLogical(static_cast<int>(v[3]), window));
 }
 
-std::optional<QMargins> requestExtents(QWidget *window, int waitMs)
+namespace {
+
+// Waits for the window manager's answer without holding the event loop: the
+// answer is a change of the window's _NET_FRAME_EXTENTS, which Qt's X
+// connection hands to every native event filter.
+class ExtentsAnswer : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    ExtentsAnswer(QWidget *window, xcb_atom_t property, int waitMs,
+        std::function<void(std::optional<QMargins>)> answered)
+        : QObject(window)
+        , m_window(window)
+        , m_id(static_cast<xcb_window_t>(window->winId()))
+        , m_property(property)
+        , m_answered(std::move(answered))
+    {
+        qApp->installNativeEventFilter(this);
+        QTimer::singleShot(waitMs, this, [this] { finish(std::nullopt); });
+    }
+    ~ExtentsAnswer() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+        // Read and acted on once the event has been handled, not from within it.
+        if (change->window == m_id && change->atom == m_property)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (const auto frame = extents(m_window))
+                        finish(frame);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void finish(std::optional<QMargins> frame)
+    {
+        if (!m_answered)
+            return;
+        const auto answered = std::exchange(m_answered, {});
+        deleteLater();
+        answered(frame);
+    }
+
+    QWidget *m_window;
+    xcb_window_t m_id;
+    xcb_atom_t m_property;
+    std::function<void(std::optional<QMargins>)> m_answered;
+};
+
+} // namespace
+
+void requestExtents(
+    QWidget *window, int waitMs, std::function<void(std::optional<QMargins>)> answered)
 {
     xcb_connection_t *c = connection();
-    if (!c)
-        return std::nullopt;
-    const xcb_atom_t name = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!name || !announced(c, name))
-        return std::nullopt;
+    const xcb_atom_t name = c ? atom(c, "_NET_REQUEST_FRAME_EXTENTS") : 0;
+    const xcb_atom_t property = c ? atom(c, "_NET_FRAME_EXTENTS") : 0;
+    if (!name || !property || !announced(c, name)) {
+        answered(std::nullopt);
+        return;
+    }
+    if (const auto frame = extents(window)) {
+        answered(frame);
+        return;
+    }
+    new ExtentsAnswer(window, property, waitMs, std::move(answered));
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -118,15 +185,6 @@ std::optional<QMargins> requestExtents(QWidget *window, int waitMs)
         XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
         reinterpret_cast<const char *>(&message));
     xcb_flush(c);
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        if (const auto frame = extents(window))
-            return frame;
-        if (waited.elapsed() >= waitMs)
-            return std::nullopt;
-        QThread::msleep(5);
-    }
 }
 
 void flush()

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QPoint>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -22,9 +23,13 @@ QPoint clientOrigin(const QWidget *window);
 std::optional<QMargins> extents(const QWidget *window);
 
 // Asks the window manager for the extents of a window not yet shown
-// (_NET_REQUEST_FRAME_EXTENTS) and waits for the answer up to `waitMs`; only
-// window managers that announce the request are asked.
-std::optional<QMargins> requestExtents(QWidget *window, int waitMs);
+// (_NET_REQUEST_FRAME_EXTENTS) and hands them to `answered` when they come,
+// or nothing once `waitMs` have passed. The wait runs in the event loop; only
+// window managers that announce the request are asked, and where none does,
+// or the extents are known already, `answered` runs before this returns.
+// `answered` runs once, and not at all when the window goes first.
+void requestExtents(
+    QWidget *window, int waitMs, std::function<void(std::optional<QMargins>)> answered);
 
 // Sends what the program has asked of the X server so far without waiting for
 // the event loop, which flushes only once it is idle.
