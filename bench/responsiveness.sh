@@ -19,7 +19,7 @@ export PATH="/usr/sbin:/sbin:$PATH"
 cmake -S "$root/bench" -B "$root/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build/bench" >/dev/null
 probe=$root/build/bench/libresponsiveness.so
-source "$root/bench/privatecups.sh"
+source "$root/tests/support/privatecups.sh"
 
 work=$(mktemp -d /tmp/jezdomat-responsiveness.XXXXXX)
 xvfb_pid=
@@ -34,7 +34,7 @@ start_private_cupsd "$work"
 # Raw queues, so that the only difference is the backend: one that takes a job
 # at once, one that holds it.
 lpadmin -p Instant -E -v file:///dev/null -m raw 2>/dev/null
-lpadmin -p Slow -E -v hold:/ -m raw 2>/dev/null
+lpadmin -p Slow -E -v "hold:/4/0/$work/marks" -m raw 2>/dev/null
 lpadmin -d Instant
 
 export DISPLAY=:${SERVERNUM:-84}

@@ -37,10 +37,9 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
+source "$(dirname "$0")/../support/privatecups.sh"
 work=$(mktemp -d /tmp/jezdomat-cups.XXXXXX)
-# The filters run as lp and must reach the spool below this folder.
-chmod 755 "$work"
-mkdir -p "$work"/{etc,etc/ppd,etc/ssl,spool,spool/tmp,cache,state,log,out,home,lib/backend,marks}
+mkdir -p "$work"/{out,home}
 cupsd_pid=
 tiny_mounted=
 loop_pid=
@@ -50,11 +49,7 @@ stop() {
   if [ -n "$loop_pid" ]; then
     kill "$loop_pid" 2>/dev/null || true
   fi
-  if [ -n "$cupsd_pid" ] && kill -0 "$cupsd_pid" 2>/dev/null; then
-    kill -CONT "$cupsd_pid" 2>/dev/null || true
-    kill "$cupsd_pid"
-    wait "$cupsd_pid" 2>/dev/null || true
-  fi
+  stop_private_cupsd
   if [ "$status" -ne 0 ] && [ -f "$work/log/error_log" ]; then
     echo "--- cupsd error_log (last lines) ---" >&2
     tail -n 40 "$work/log/error_log" >&2
@@ -67,83 +62,9 @@ stop() {
 }
 trap stop EXIT
 
-# The system's filters and backends, and one backend of the test's own,
-# hold:/SECONDS/STATUS/FOLDER: it notes in FOLDER that it started, holds the
-# job SECONDS, drops it and exits with STATUS (1 fails the job).
-for part in /usr/lib/cups/*; do
-  [ "$(basename "$part")" = backend ] || ln -s "$part" "$work/lib/"
-done
-ln -s /usr/lib/cups/backend/* "$work/lib/backend/"
-cat >"$work/lib/backend/hold" <<'BACKEND'
-#!/bin/sh
-if [ $# -eq 0 ]; then
-  echo 'direct hold "Unknown" "Jezdomat test: holds each job"'
-  exit 0
-fi
-rest=${DEVICE_URI#hold:/}
-seconds=${rest%%/*}
-rest=${rest#*/}
-status=${rest%%/*}
-touch "/${rest#*/}/started"
-sleep "$seconds"
-if [ $# -ge 6 ]; then cat "$6"; else cat; fi >/dev/null
-exit "$status"
-BACKEND
-chmod 755 "$work/lib/backend/hold"
-# The backend runs as lp.
-chmod 1777 "$work/marks"
-
-cat >"$work/cups-files.conf" <<CONF
-ServerRoot $work/etc
-ServerBin $work/lib
-ServerKeychain $work/etc/ssl
-StateDir $work/state
-CacheDir $work/cache
-RequestRoot $work/spool
-TempDir $work/spool/tmp
-ErrorLog $work/log/error_log
-AccessLog $work/log/access_log
-PageLog $work/log/page_log
-Printcap $work/printcap
-FileDevice Yes
-User lp
-Group lp
-SystemGroup root
-CONF
-
-cat >"$work/cupsd.conf" <<CONF
-Listen $work/cups.sock
-LogLevel info
-AccessLogLevel all
-Browsing No
-WebInterface No
-DefaultShared No
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-CONF
-
-# Only this cupsd and this folder: no user settings, no other printer.
-export CUPS_SERVER="$work/cups.sock"
 export HOME="$work/home"
-unset PRINTER LPDEST CUPS_USER
 export QT_QPA_PLATFORM=offscreen
-
-cupsd -f -c "$work/cupsd.conf" -s "$work/cups-files.conf" </dev/null &
-cupsd_pid=$!
-
-for _ in $(seq 1 100); do
-  lpstat -r 2>/dev/null | grep -q "is running" && break
-  kill -0 "$cupsd_pid" 2>/dev/null || { echo "print_through_cups: cupsd ended at start" >&2; exit 1; }
-  sleep 0.1
-done
-lpstat -r | grep -q "is running" || { echo "print_through_cups: cupsd does not answer" >&2; exit 1; }
+start_private_cupsd "$work" || { echo "print_through_cups: cupsd does not answer" >&2; exit 1; }
 
 output="$work/out/report.pdf"
 lpadmin -p Jezdomat -E -v "file://$output" -P "$ppd"
