@@ -2,9 +2,9 @@
 
 #include "app/accesskeys.h"
 #include "app/hintline.h"
+#include "platform/windowframe.h"
 #include "ui_thlavni.h"
 #include "widgets/screenreader.h"
-#include "widgets/windowframe.h"
 
 #include <QIcon>
 #include <QLayout>

@@ -1,7 +1,7 @@
 #include "widgets/boxes.h"
 
 #include "numbers/faults.h"
-#include "widgets/windowframe.h"
+#include "platform/windowframe.h"
 
 #include <QApplication>
 #include <QMessageBox>

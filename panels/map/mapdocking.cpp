@@ -4,7 +4,7 @@
 #include "panels/map/mapcontent.h"
 #include "panels/map/mapdockoutline.h"
 #include "panels/map/mapimage.h"
-#include "widgets/windowframe.h"
+#include "platform/windowframe.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "panels/map/mapdockoutline.h"
 
-#include "widgets/windowframe.h"
+#include "platform/windowframe.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "widgets/windowframe.h"
+#include "platform/windowframe.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

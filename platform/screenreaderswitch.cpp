@@ -1,4 +1,4 @@
-#include "app/screenreaderswitch.h"
+#include "platform/screenreaderswitch.h"
 
 #include <QtGlobal>
 
