@@ -4,7 +4,7 @@
 #include "generated/version.h"
 #include "numbers/arith.h"
 #include "numbers/decimalseparator.h"
-#include "platform/screenreaderswitch.h"
+#include "platform/screenreaderstatus.h"
 #include "widgets/classicstyle.h"
 #include "widgets/screenreader.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/accesskeys.h"
 #include "app/hintline.h"
-#include "platform/windowframe.h"
+#include "platform/windowplace.h"
 #include "ui_thlavni.h"
 #include "widgets/screenreader.h"
 
@@ -81,7 +81,7 @@ void THlavni::showCentred()
         // window manager says how large it is before the window is shown.
         const QRect known = frameGeometry();
         const QRect client = geometry();
-        const QMargins extents = WindowFrame::requestExtents(this, 300).value_or(
+        const QMargins extents = WindowPlace::requestExtents(this, 300).value_or(
             QMargins(client.left() - known.left(), client.top() - known.top(),
                 known.right() - client.right(), known.bottom() - client.bottom()));
         QRect frame = client + extents;

@@ -11,7 +11,7 @@ class QWidget;
 // which Qt's cached geometry can miss: a compositor that moves a window
 // through XWayland may not tell the client. Elsewhere (Wayland, offscreen)
 // each answer falls back to what Qt knows.
-namespace WindowFrame {
+namespace WindowPlace {
 
 // The top-left corner of the window's client area on the screen, asked of the
 // X server now.
@@ -30,4 +30,4 @@ std::optional<QMargins> requestExtents(QWidget *window, int waitMs);
 // the event loop, which flushes only once it is idle.
 void flush();
 
-} // namespace WindowFrame
+} // namespace WindowPlace

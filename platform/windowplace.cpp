@@ -1,4 +1,4 @@
-#include "platform/windowframe.h"
+#include "platform/windowplace.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,7 +14,7 @@
 #include <cstring>
 #include <memory>
 
-namespace WindowFrame {
+namespace WindowPlace {
 
 namespace {
 
@@ -135,4 +135,4 @@ void flush()
         xcb_flush(c);
 }
 
-} // namespace WindowFrame
+} // namespace WindowPlace
