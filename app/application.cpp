@@ -1,10 +1,10 @@
 #include "app/application.h"
 
 #include "app/qttranslations.h"
-#include "app/screenreaderswitch.h"
 #include "generated/version.h"
 #include "numbers/arith.h"
 #include "numbers/decimalseparator.h"
+#include "platform/screenreaderstatus.h"
 #include "widgets/classicstyle.h"
 #include "widgets/screenreader.h"
 

@@ -1,6 +1,6 @@
 #include "app/application.h"
-#include "app/platformchoice.h"
 #include "app/thlavni.h"
+#include "platform/platformchoice.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>

@@ -2,9 +2,9 @@
 
 #include "app/accesskeys.h"
 #include "app/hintline.h"
+#include "platform/windowplace.h"
 #include "ui_thlavni.h"
 #include "widgets/screenreader.h"
-#include "widgets/windowframe.h"
 
 #include <QIcon>
 #include <QLayout>
@@ -81,7 +81,7 @@ void THlavni::showCentred()
     // manager that announces the request and never answers must not hold the
     // window back. A late answer does not move the window once it is seen,
     // since a jump is worse than a frame a few pixels off centre.
-    WindowFrame::requestExtents(
+    WindowPlace::requestExtents(
         this, kFrameAnswerWaitMs, [this](std::optional<QMargins> extents) { showAt(extents); });
 }
 

@@ -1,11 +1,12 @@
 # The layers of the program, each a library of its own that links only the
-# layers below it: jezdomat_core <- jezdomat_widgets <- jezdomat_panels <-
-# jezdomat_app. A layer's include path holds its own folders and, through what
-# it links, those of the layers below; the source root is on no include path,
-# so a header of a higher layer cannot be found from a lower one and such an
-# include fails to build. What the roots cannot stop (a path that climbs out
-# with "../", and includes between the folders of the core) the `layers`
-# test checks.
+# layers below it: jezdomat_core and jezdomat_platform (which links nothing of
+# ours) <- jezdomat_widgets <- jezdomat_panels <- jezdomat_app. A layer's
+# include path holds its own folders and, through what it links, those of the
+# layers below; the source root is on no include path, so a header of a
+# higher layer cannot be found from a lower one and such an include fails to
+# build. What the roots cannot stop (a path that climbs out with "../",
+# includes between the folders of the core, and the system's and Qt's
+# internal names outside platform/) the `layers` test checks.
 
 # Warnings everywhere; -Werror only where JEZDOMAT_WERROR is on (the developer
 # presets), so that a packager's newer compiler does not break the build.

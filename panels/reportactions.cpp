@@ -2,7 +2,7 @@
 
 #include "numbers/faults.h"
 #include "panels/printpainting.h"
-#include "panels/printspooler.h"
+#include "platform/printspooler.h"
 #include "trip/report.h"
 #include "trip/reportfile.h"
 #include "widgets/handler.h"

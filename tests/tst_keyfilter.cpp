@@ -3,11 +3,11 @@
 #include "numbers/allowedsets.h"
 #include "numbers/decimalseparator.h"
 #include "panels/numericfields.h"
+#include "platform/menupaste.h"
 #include "support/pages.h"
 #include "support/widgettestmain.h"
 #include "widgets/boxes.h"
 #include "widgets/keyfilter.h"
-#include "widgets/menupaste.h"
 #include "widgets/singlelinevalidator.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "widgets/boxes.h"
 
 #include "numbers/faults.h"
-#include "widgets/windowframe.h"
+#include "platform/windowplace.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -25,7 +25,7 @@ protected:
         QMessageBox::showEvent(event);
         if (const QWidget *owner = parentWidget()) {
             const QWidget *main = owner->window();
-            const QPoint shift = WindowFrame::clientOrigin(main) - main->mapToGlobal(QPoint(0, 0));
+            const QPoint shift = WindowPlace::clientOrigin(main) - main->mapToGlobal(QPoint(0, 0));
             if (!shift.isNull())
                 move(pos() + shift);
         }

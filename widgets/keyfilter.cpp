@@ -1,7 +1,7 @@
 #include "widgets/keyfilter.h"
 
 #include "numbers/allowedsets.h"
-#include "widgets/menupaste.h"
+#include "platform/menupaste.h"
 #include "widgets/singlelinevalidator.h"
 
 #include <QAbstractButton>

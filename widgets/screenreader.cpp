@@ -1,6 +1,6 @@
 #include "widgets/screenreader.h"
 
-#include "widgets/accessiblerenewal.h"
+#include "platform/accessiblerenewal.h"
 #include "widgets/lazypanel.h"
 #include "widgets/textinterfaces.h"
 

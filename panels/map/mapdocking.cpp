@@ -4,7 +4,7 @@
 #include "panels/map/mapcontent.h"
 #include "panels/map/mapdockoutline.h"
 #include "panels/map/mapimage.h"
-#include "widgets/windowframe.h"
+#include "platform/windowplace.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -147,7 +147,7 @@ void MapDocking::startDrag(const QMouseEvent *press)
     m_areaShift = {};
     if (m_area) {
         const QWidget *main = m_area->window();
-        m_areaShift = WindowFrame::clientOrigin(main) - main->mapToGlobal(QPoint(0, 0));
+        m_areaShift = WindowPlace::clientOrigin(main) - main->mapToGlobal(QPoint(0, 0));
     }
     const QRect outline = m_model.begin(press->position().toPoint(), m_map->size(),
         {press->globalPosition().toPoint(), m_ctrl}, areaNow());

@@ -1,6 +1,6 @@
 #include "panels/map/mapdockoutline.h"
 
-#include "widgets/windowframe.h"
+#include "platform/windowplace.h"
 
 #include <QPainter>
 
@@ -82,7 +82,7 @@ void MapDockOutline::hide()
         side->hide();
     // The drop may take a while (a new window, a large picture); the outline
     // must not stay on the screen meanwhile.
-    WindowFrame::flush();
+    WindowPlace::flush();
 }
 
 QRegion MapDockOutline::region() const

@@ -1,6 +1,6 @@
-#include "panels/printspooler.h"
+#include "platform/printspooler.h"
 
-#include "panels/qtcupshandover.h"
+#include "platform/qtcupshandover.h"
 
 #include <QDeadlineTimer>
 #include <QPrinter>

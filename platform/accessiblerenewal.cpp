@@ -1,4 +1,4 @@
-#include "widgets/accessiblerenewal.h"
+#include "platform/accessiblerenewal.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "widgets/menupaste.h"
+#include "platform/menupaste.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "app/screenreaderswitch.h"
+#include "platform/screenreaderstatus.h"
 
 #include <QtGlobal>
 
@@ -124,6 +124,6 @@ void followScreenReaderStatus(QApplication &application)
     QTimer::singleShot(0, follower, &StatusFollower::listen);
 }
 
-#include "screenreaderswitch.moc"
+#include "screenreaderstatus.moc"
 
 #endif

@@ -1,4 +1,4 @@
-#include "widgets/windowframe.h"
+#include "platform/windowplace.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -15,7 +15,7 @@
 #include <memory>
 #include <utility>
 
-namespace WindowFrame {
+namespace WindowPlace {
 
 namespace {
 
@@ -193,4 +193,4 @@ void flush()
         xcb_flush(c);
 }
 
-} // namespace WindowFrame
+} // namespace WindowPlace

@@ -12,7 +12,7 @@ class QWidget;
 // which Qt's cached geometry can miss: a compositor that moves a window
 // through XWayland may not tell the client. Elsewhere (Wayland, offscreen)
 // each answer falls back to what Qt knows.
-namespace WindowFrame {
+namespace WindowPlace {
 
 // The top-left corner of the window's client area on the screen, asked of the
 // X server now.
@@ -35,4 +35,4 @@ void requestExtents(
 // the event loop, which flushes only once it is idle.
 void flush();
 
-} // namespace WindowFrame
+} // namespace WindowPlace
