@@ -1,5 +1,7 @@
 #include "panels/accesscode.h"
 
+#include "trip/fd.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -8,7 +10,6 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <optional>
@@ -26,26 +27,6 @@ std::function<void()> &stepHook()
     return hook;
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // The file's bytes, or nothing when it is no regular file or larger than a
 // settings file can be. The name is resolved once: whatever takes its place
 // afterwards is never opened. Opening without blocking keeps a named pipe
@@ -53,7 +34,7 @@ private:
 // refused by what the open descriptor is, before a byte is read.
 std::optional<QByteArray> readSettingsFile(const QString &path)
 {
-    const Descriptor file(
+    const Fd file(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
         return std::nullopt;
@@ -89,7 +70,7 @@ std::optional<QByteArray> readSettingsFile(const QString &path)
 // memory file gets a time of its own, since the next one may reuse the name.
 QVariant codeIn(const QByteArray &bytes)
 {
-    const Descriptor memory(::memfd_create("Jezdomat.conf", MFD_CLOEXEC));
+    const Fd memory(::memfd_create("Jezdomat.conf", MFD_CLOEXEC));
     if (memory.get() < 0
         || ::write(memory.get(), bytes.constData(), size_t(bytes.size())) != bytes.size())
         return {};
