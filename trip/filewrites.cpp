@@ -98,7 +98,8 @@ bool fill(int fd, const QByteArray &bytes)
 }
 
 // A name in the folder for a file made with O_TMPFILE, which has none yet.
-// Through /proc any user may link it; the descriptor itself (AT_EMPTY_PATH)
+// Through /proc any user may link it (the one path this file resolves by
+// name: the kernel links an unnamed file for a user only so); the descriptor itself (AT_EMPTY_PATH)
 // only with CAP_DAC_READ_SEARCH, where /proc is missing.
 bool linkAs(int fd, int folder, const char *name)
 {
@@ -197,14 +198,14 @@ private:
 // before any content.
 bool takeIdentity(int fd, const Found &target)
 {
-    const auto open = [&target](int how) {
+    const auto openOld = [&target](int how) {
         return Fd(
             ::openat(target.folder.get(), target.name.constData(), how | O_NOFOLLOW | kOpenFlags));
     };
     // The owner may write a file without reading it (mode 0200).
-    Fd old = open(O_RDONLY);
+    Fd old = openOld(O_RDONLY);
     if (old.get() < 0 && errno == EACCES)
-        old = open(O_WRONLY);
+        old = openOld(O_WRONLY);
     struct stat was = {};
     struct stat now = {};
     if (old.get() < 0 || ::fstat(old.get(), &was) != 0 || !sameFile(was, target.status)

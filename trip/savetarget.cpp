@@ -20,7 +20,7 @@ constexpr int kFolder = O_PATH | O_DIRECTORY | O_CLOEXEC;
 std::function<void(std::string_view)> g_hook;
 
 // One of the kernel's fs.protected_* settings; where /proc cannot tell,
-// what Debian sets.
+// what Debian sets. A fixed name of the system's, never the user's.
 int protection(const char *setting)
 {
     const Fd file(::open(setting, O_RDONLY | O_CLOEXEC));
@@ -69,6 +69,15 @@ bool inProc(int folder)
     return ::fstatfs(folder, &where) == 0 && where.f_type == PROC_SUPER_MAGIC;
 }
 
+// Where a walk starts, and starts again after a link that begins with "/":
+// the root or the working folder. These two fixed names are the only ones
+// the walk opens as paths; every name of the user's is opened relative to a
+// folder's handle.
+Fd startOfWalk(bool atRoot)
+{
+    return Fd(::open(atRoot ? "/" : ".", kFolder));
+}
+
 } // namespace
 
 void setStepHook(std::function<void(std::string_view step)> hook)
@@ -90,7 +99,7 @@ Found locate(const QByteArray &path)
     Found found;
     QByteArrayList todo = path.split('/');
     std::reverse(todo.begin(), todo.end());
-    found.folder = Fd(::open(path.startsWith('/') ? "/" : ".", kFolder));
+    found.folder = startOfWalk(path.startsWith('/'));
     for (int links = 0; found.folder.get() >= 0 && !todo.isEmpty();) {
         const QByteArray name = todo.takeLast();
         const bool last = todo.isEmpty();
@@ -147,7 +156,7 @@ Found locate(const QByteArray &path)
         const QByteArrayList names = QByteArray(target, size).split('/');
         std::copy(names.rbegin(), names.rend(), std::back_inserter(todo));
         if (target[0] == '/')
-            found.folder = Fd(::open("/", kFolder));
+            found.folder = startOfWalk(true);
     }
     found.kind = Kind::Refused;
     return found;
