@@ -11,9 +11,15 @@ namespace FileAttributes {
 
 namespace {
 
+// The flags that keep a file's names: the kernel removes none, and renames
+// nothing over them.
+constexpr int kNameKeepingFlags = FS_APPEND_FL | FS_IMMUTABLE_FL;
 // The flags a user sets with chattr; the others belong to the file system.
+// Those that keep names are never given: a file that carries them is not
+// replaced, and a new file that had them could not be removed again.
 constexpr int kChosenFlags
-    = FS_FL_USER_MODIFIABLE | FS_NOCOMP_FL | FS_NOCOW_FL | FS_PROJINHERIT_FL | FS_DAX_FL;
+    = (FS_FL_USER_MODIFIABLE | FS_NOCOMP_FL | FS_NOCOW_FL | FS_PROJINHERIT_FL | FS_DAX_FL)
+    & ~kNameKeepingFlags;
 
 bool copyFlags(int from, int to)
 {
@@ -30,6 +36,12 @@ bool copyFlags(int from, int to)
 }
 
 } // namespace
+
+bool keepsItsNames(int fd)
+{
+    int flags = 0;
+    return ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & kNameKeepingFlags);
+}
 
 bool copy(int from, int to)
 {

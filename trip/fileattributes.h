@@ -9,4 +9,9 @@ namespace FileAttributes {
 // is then left half done.
 bool copy(int from, int to);
 
+// True when an inode flag (append-only, immutable) keeps the names of the
+// file open as `fd`: no other file can take its place. copy() never gives
+// those flags.
+bool keepsItsNames(int fd);
+
 } // namespace FileAttributes
