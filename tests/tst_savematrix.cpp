@@ -156,6 +156,7 @@ struct Scene
     QStringList appears = {};     // names another actor makes while the save runs
     Lacks lacks = Lacks::Nothing; // what the file system lacks
     bool apart = false;           // saved in a child, with the signal actions a program starts with
+    bool onAWorker = false;       // there, on a thread of its own, as the save action saves
 };
 
 // A row that cannot be set up here, and why.
@@ -1137,7 +1138,7 @@ class TstSaveMatrix : public QObject
     // out.txt -> /dev/fd/N or /proc/self/fd/N, N being the writing end of a
     // pipe whose reader has gone (`jezdomat | true`), where no library has
     // set SIGPIPE aside: the save fails, and the program lives on.
-    Scene pipeWithoutReader(const QByteArray &descriptors)
+    Scene pipeWithoutReader(const QByteArray &descriptors, bool onAWorker = false)
     {
         int ends[2];
         must(::pipe(ends) == 0, "pipe");
@@ -1146,11 +1147,13 @@ class TstSaveMatrix : public QObject
         link(descriptors + QByteArray::number(ends[1]), "out.txt");
         Scene scene {at("out.txt"), {}, QStringLiteral("Stream write error"), false, {}, {}, {}};
         scene.apart = true;
+        scene.onAWorker = onAWorker;
         return scene;
     }
 
     Scene pipeWithoutReaderInDevFd() { return pipeWithoutReader("/dev/fd/"); }
     Scene pipeWithoutReaderInProc() { return pipeWithoutReader("/proc/self/fd/"); }
+    Scene pipeWithoutReaderOnAWorker() { return pipeWithoutReader("/dev/fd/", true); }
 
     // 40 links in all, as the kernel counts: the one to the folder and the
     // 40 in it make one too many.
@@ -1288,6 +1291,8 @@ class TstSaveMatrix : public QObject
             {"link to a pipe's descriptor", &T::linkToAPipeDescriptor},
             {"/dev/fd link to a pipe whose reader has gone", &T::pipeWithoutReaderInDevFd},
             {"/proc/self/fd link to a pipe whose reader has gone", &T::pipeWithoutReaderInProc},
+            {"pipe whose reader has gone, saved on a worker thread",
+                &T::pipeWithoutReaderOnAWorker},
             {"41 links in all", &T::fortyOneLinksInAll},
             {"another user's file in a sticky folder", &T::anotherUsersFileInAStickyFolder},
             {"another user's link in a sticky folder", &T::anotherUsersLinkInAStickyFolder},
@@ -1309,13 +1314,19 @@ class TstSaveMatrix : public QObject
                     if (!lacking(scene.lacks))
                         endWith(out, "<cannot filter system calls>", 1);
                     QString fault;
-                    try {
-                        ReportFile::write(scene.chosen, kLines);
-                    } catch (const Fault &failure) {
-                        fault = failure.message();
-                        if (!failure.followUp().isEmpty())
-                            fault += u'\n' + failure.followUp();
-                    }
+                    const auto saving = [&scene, &fault] {
+                        try {
+                            ReportFile::write(scene.chosen, kLines);
+                        } catch (const Fault &failure) {
+                            fault = failure.message();
+                            if (!failure.followUp().isEmpty())
+                                fault += u'\n' + failure.followUp();
+                        }
+                    };
+                    if (scene.onAWorker)
+                        std::thread(saving).join();
+                    else
+                        saving();
                     sigset_t pending;
                     sigset_t blocked;
                     ::sigpending(&pending);
