@@ -1006,6 +1006,24 @@ class TstSaveMatrix : public QObject
         return {at("report.txt"), at("report.txt"), {}, !byRoot, {}, replaced, skip};
     }
 
+    // Root's program file with capabilities (setcap cap_net_raw+ep): a write
+    // clears them, whoever writes, and the replacement keeps them.
+    Scene fileCapabilities()
+    {
+        QString skip = needsRoot();
+        if (!skip.isEmpty())
+            return skipped(skip);
+        put("report.txt", kOld);
+        chmod("report.txt", 0755);
+        // Revision 2, effective; CAP_NET_RAW permitted; nothing inheritable.
+        const unsigned char raw[20] = {0x01, 0x00, 0x00, 0x02, 0x00, 0x20};
+        if (::setxattr(
+                encoded(at("report.txt")).constData(), "security.capability", raw, sizeof raw, 0)
+            != 0)
+            skip = "the temporary folder takes no file capabilities: " + errorText();
+        return {at("report.txt"), at("report.txt"), {}, false, {}, {}, skip};
+    }
+
     Scene trustedAttributeSavedByItsOwner() { return trustedAttribute(false); }
     Scene trustedAttributeSavedByRoot() { return trustedAttribute(true); }
 
@@ -1279,6 +1297,7 @@ class TstSaveMatrix : public QObject
             {"link to an open descriptor", &T::linkToAnOpenDescriptor},
             {"trusted attribute, saved by its owner", &T::trustedAttributeSavedByItsOwner},
             {"trusted attribute, saved by root", &T::trustedAttributeSavedByRoot},
+            {"file capabilities, saved by root", &T::fileCapabilities},
             {"inode flag", &T::inodeFlag},
             {"new file under umask 022", &T::newFileUnderUmask022},
             {"new file under umask 077", &T::newFileUnderUmask077},

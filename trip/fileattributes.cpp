@@ -37,6 +37,16 @@ bool copyFlags(int from, int to)
 
 } // namespace
 
+bool copyCapabilities(int from, int to)
+{
+    static const char name[] = "security.capability";
+    char value[64]; // the largest form, with a user namespace's root, has 24 bytes
+    const ssize_t size = ::fgetxattr(from, name, value, sizeof value);
+    if (size < 0)
+        return errno == ENODATA || errno == ENOTSUP;
+    return ::fsetxattr(to, name, value, size_t(size), 0) == 0;
+}
+
 bool keepsItsNames(int fd)
 {
     int flags = 0;

@@ -384,9 +384,9 @@ Outcome replace(const Found &target, const QByteArray &bytes)
         return Outcome::NotTried;
     if (!writeWhole(file.fd(), bytes))
         return Outcome::Failed;
-    // A write by a user without privilege has cleared the setuid and setgid
-    // bits.
-    if (!giveMode(file.fd(), was))
+    // The write has cleared the file's capabilities and, for a user without
+    // privilege, the setuid and setgid bits.
+    if (!FileAttributes::copyCapabilities(old.get(), file.fd()) || !giveMode(file.fd(), was))
         return Outcome::NotTried;
     if (!flush(file.fd()))
         return Outcome::Failed;
