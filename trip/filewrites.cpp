@@ -158,8 +158,9 @@ bool syncFolder(int folder)
 // A file that takes a name in the folder only once it holds the whole
 // report. Made unnamed where the file system can (O_TMPFILE: no one can open
 // it, and a crash leaves nothing behind); elsewhere, or when `unnamed` is
-// false, under a private name of its own from the start, which goes again
-// unless the file took the chosen name by a rename.
+// false, under a private name of its own from the start. The private name
+// goes again as soon as the file has the chosen name, or has failed to get
+// it.
 class Temporary
 {
 public:
