@@ -618,6 +618,26 @@ class TstSaveMatrix : public QObject
     Scene appendOnlyFile() { return appendOnlyFile(Lacks::Nothing); }
     Scene appendOnlyFileWithoutTmpFile() { return appendOnlyFile(Lacks::TmpFile); }
 
+    // An append-only folder: a new file may come, but no name goes. The own
+    // file in it is rewritten in place, and nothing is left beside it.
+    Scene ownFileInAnAppendOnlyFolder(Lacks lacks)
+    {
+        folder("log");
+        put("log/report.txt", kOld);
+        const QString skip = giveFlag("log", FS_APPEND_FL);
+        if (!skip.isEmpty())
+            return skipped(skip);
+        Scene scene {at("log/report.txt"), at("log/report.txt"), {}, false, {}, {}, {}};
+        scene.lacks = lacks;
+        return scene;
+    }
+
+    Scene ownFileInAnAppendOnlyFolder() { return ownFileInAnAppendOnlyFolder(Lacks::Nothing); }
+    Scene ownFileInAnAppendOnlyFolderWithoutTmpFile()
+    {
+        return ownFileInAnAppendOnlyFolder(Lacks::TmpFile);
+    }
+
     Scene anotherUsersFile()
     {
         const QString skip = needsRoot();
@@ -1277,6 +1297,9 @@ class TstSaveMatrix : public QObject
             {"immutable file", &T::immutableFile},
             {"append-only file", &T::appendOnlyFile},
             {"append-only file without O_TMPFILE", &T::appendOnlyFileWithoutTmpFile},
+            {"own file in an append-only folder", &T::ownFileInAnAppendOnlyFolder},
+            {"own file in an append-only folder, without O_TMPFILE",
+                &T::ownFileInAnAppendOnlyFolderWithoutTmpFile},
             {"another user's file", &T::anotherUsersFile},
             {"file system without ACLs or attributes", &T::fileSystemWithoutAcls},
             {"full file system, new file", &T::fullFileSystemNewFile},

@@ -15,8 +15,8 @@ bool copy(int from, int to);
 bool copyCapabilities(int from, int to);
 
 // True when an inode flag (append-only, immutable) keeps the names of the
-// file open as `fd`: no other file can take its place. copy() never gives
-// those flags.
+// file open as `fd`: no other file can take its place, and in such a folder
+// no name is removed or replaced. copy() never gives those flags.
 bool keepsItsNames(int fd);
 
 } // namespace FileAttributes

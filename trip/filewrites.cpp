@@ -147,12 +147,17 @@ void removeMade(int folder, const QByteArray &name, const struct stat &made)
         ::unlinkat(folder, name.constData(), 0);
 }
 
-bool syncFolder(int folder)
+// The folder open to be read, since the O_PATH handle can neither be synced
+// nor asked for its flags; none where the saver may not read it.
+Fd readable(int folder)
 {
-    // The O_PATH handle cannot be synced. A folder the saver may not read is
-    // left to the file system.
-    const Fd readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return readable.get() < 0 || ::fsync(readable.get()) == 0;
+    return Fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// A folder the saver may not read is left to the file system.
+bool syncFolder(const Fd &folder)
+{
+    return folder.get() < 0 || ::fsync(folder.get()) == 0;
 }
 
 // A file that takes a name in the folder only once it holds the whole
@@ -364,7 +369,7 @@ Outcome writeNew(const Found &target, const QByteArray &bytes)
         if (!writeWhole(file.fd(), bytes) || !flush(file.fd()))
             return Outcome::Failed;
         if (file.takeFreeName(target.name))
-            return syncFolder(folder) ? Outcome::Written : Outcome::Unconfirmed;
+            return syncFolder(readable(folder)) ? Outcome::Written : Outcome::Unconfirmed;
         if (errno == EEXIST)
             return Outcome::CannotOpen;
         if (file.hasPrivateName())
@@ -378,7 +383,11 @@ Outcome replace(const Found &target, const QByteArray &bytes)
     const int folder = target.folder.get();
     const Fd old = openOld(target);
     struct stat was = {};
-    if (!replaceable(old.get(), target, was))
+    // In a folder that keeps its names (append-only), the old file's name
+    // could not be taken, nor the temporary's removed again.
+    const Fd readableFolder = readable(folder);
+    if (!replaceable(old.get(), target, was)
+        || (readableFolder.get() >= 0 && FileAttributes::keepsItsNames(readableFolder.get())))
         return Outcome::NotTried;
     Temporary file(folder, 0600, true);
     if (file.fd() < 0 || !takeIdentity(old.get(), was, file.fd()))
@@ -395,7 +404,7 @@ Outcome replace(const Found &target, const QByteArray &bytes)
         return Outcome::CannotOpen;
     if (!file.takePlaceOf(target.name))
         return Outcome::NotTried;
-    return syncFolder(folder) ? Outcome::Written : Outcome::Unconfirmed;
+    return syncFolder(readableFolder) ? Outcome::Written : Outcome::Unconfirmed;
 }
 
 Outcome rewriteInPlace(const Found &target, const QByteArray &bytes)
