@@ -1,6 +1,8 @@
 # The layers of the program, each a library of its own that links only the
-# layers below it: jezdomat_core and jezdomat_platform (which links nothing of
-# ours) <- jezdomat_widgets <- jezdomat_panels <- jezdomat_app. A layer's
+# layers below it: jezdomat_core (base/, numbers/, trip/, further/) and
+# jezdomat_platform (which links nothing of ours) <- jezdomat_widgets <-
+# jezdomat_panels <- jezdomat_app. base/ holds the core's general pieces,
+# such as the descriptor holder, which the layers above may use as well. A layer's
 # include path holds its own folders and, through what it links, those of the
 # layers below; the source root is on no include path, so a header of a
 # higher layer cannot be found from a lower one and such an include fails to

@@ -1,6 +1,6 @@
 #include "panels/accesscode.h"
 
-#include "trip/fd.h"
+#include "base/fd.h"
 
 #include <QFile>
 #include <QSettings>

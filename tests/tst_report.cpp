@@ -8,9 +8,9 @@
 #include "support/files.h"
 #include "support/pages.h"
 #include "support/sampletrip.h"
-#include "trip/filewrites.h"
 #include "trip/programinfo.h"
 #include "trip/report.h"
+#include "trip/savetarget.h"
 #include "widgets/boxes.h"
 #include "widgets/keyfilter.h"
 
@@ -451,7 +451,7 @@ private slots:
             return set;
         };
         bool madeImmutable = false;
-        FileWrites::setStepHook([&](std::string_view step) {
+        SaveTarget::setStepHook([&](std::string_view step) {
             if (step == "undo")
                 madeImmutable = immutable(true);
         });
@@ -464,7 +464,7 @@ private slots:
         clickSave();
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, handler);
-        FileWrites::setStepHook({});
+        SaveTarget::setStepHook({});
         if (!madeImmutable)
             QSKIP("the temporary folder takes no immutable flag");
         QVERIFY(immutable(false));

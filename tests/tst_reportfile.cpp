@@ -220,6 +220,9 @@ private slots:
         QTest::newRow("another user's file, saved by a user") << "neighbour's, as nobody" << false;
         QTest::newRow("a folder where no file can be made") << "locked folder" << false;
         QTest::newRow("through a symbolic link") << "symlink" << true;
+        // A write by a user without privilege clears these bits.
+        QTest::newRow("setuid file, saved by its owner") << "setuid" << true;
+        QTest::newRow("setgid file, saved by its owner") << "setgid" << true;
     }
 
     void saveOverAnExistingFile()
@@ -227,7 +230,8 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(bool, replaced);
         const bool asRoot = ::geteuid() == 0;
-        const bool needsRoot = fixture.startsWith("neighbour") || fixture == "locked folder";
+        const bool needsRoot = fixture.startsWith("neighbour") || fixture == "locked folder"
+            || fixture.startsWith("set");
         if (needsRoot && !asRoot)
             QSKIP("needs root to set up files of other users");
 
@@ -264,6 +268,13 @@ private slots:
             group = kNogroup;
             QCOMPARE(::chown(QFile::encodeName(name), owner, group), 0);
             QCOMPARE(::chmod(QFile::encodeName(folder), 0555), 0);
+            asNobody = true;
+        } else if (fixture.startsWith("set")) {
+            // Executable, so that a write clears the setgid bit too.
+            mode = fixture == "setuid" ? 04755 : 02775;
+            owner = kNobody;
+            group = kNogroup;
+            QCOMPARE(::chown(QFile::encodeName(name), owner, group), 0);
             asNobody = true;
         } else if (fixture == "symlink") {
             chosen = folder + "/link.txt";

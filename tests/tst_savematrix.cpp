@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,7 @@
 #include <linux/fs.h>
 #include <linux/seccomp.h>
 #include <memory>
+#include <pthread.h>
 #include <sys/acl.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -137,18 +139,24 @@ qint64 peakResidentBytes()
     return qint64(usage.ru_maxrss) * 1024;
 }
 
+// What a file system like a FUSE share may lack, where its server offers
+// no O_TMPFILE, and perhaps no hard links either.
+enum class Lacks { Nothing, TmpFile, TmpFileAndLinks };
+
 // What a row sets up and expects.
 struct Scene
 {
-    QString chosen;              // the name the save dialog returned
-    QString written;             // the file that holds the report afterwards; empty: none
-    QString fault;               // the failure reported; empty: none
-    bool asNobody = false;       // saved by nobody rather than by the test's user
-    QStringList kept;            // files whose bytes stay as they are
-    std::function<void()> check; // what the row checks besides
-    QString skip;                // why this row cannot be set up here
-    QStringList appears = {};    // names another actor makes while the save runs
-    bool withoutLinks = false;   // on a file system like a FUSE share without links
+    QString chosen;               // the name the save dialog returned
+    QString written;              // the file that holds the report afterwards; empty: none
+    QString fault;                // the failure reported; empty: none
+    bool asNobody = false;        // saved by nobody rather than by the test's user
+    QStringList kept;             // files whose bytes stay as they are
+    std::function<void()> check;  // what the row checks besides
+    QString skip;                 // why this row cannot be set up here
+    QStringList appears = {};     // names another actor makes while the save runs
+    Lacks lacks = Lacks::Nothing; // what the file system lacks
+    bool apart = false;           // saved in a child, with the signal actions a program starts with
+    bool onAWorker = false;       // there, on a thread of its own, as the save action saves
 };
 
 // A row that cannot be set up here, and why.
@@ -159,31 +167,66 @@ Scene skipped(QString why)
     return scene;
 }
 
-// From here on the process meets only file systems like a FUSE share whose
-// server offers no O_TMPFILE, no hard links and no RENAME_NOREPLACE.
-bool withoutLinks()
+const char *lacksName(Lacks lacks)
 {
-    const auto ret = [](unsigned what) -> sock_filter { return BPF_STMT(BPF_RET | BPF_K, what); };
-    const auto load
-        = [](unsigned at) -> sock_filter { return BPF_STMT(BPF_LD | BPF_W | BPF_ABS, at); };
-    sock_filter filter[] = {
+    switch (lacks) {
+    case Lacks::Nothing:
+        return "local file system";
+    case Lacks::TmpFile:
+        return "without O_TMPFILE";
+    case Lacks::TmpFileAndLinks:
+        return "without O_TMPFILE or links";
+    }
+    return "";
+}
+
+// From here on the process runs under the system call filter `program`.
+bool filtered(std::vector<sock_filter> program)
+{
+    const sock_fprog filter {static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+        && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
+}
+
+sock_filter verdict(unsigned what)
+{
+    return BPF_STMT(BPF_RET | BPF_K, what);
+}
+
+sock_filter load(unsigned at)
+{
+    return BPF_STMT(BPF_LD | BPF_W | BPF_ABS, at);
+}
+
+// From here on the process meets only file systems that lack what `lacks`
+// names.
+bool lacking(Lacks lacks)
+{
+    if (lacks == Lacks::Nothing)
+        return true;
+    const unsigned links
+        = lacks == Lacks::TmpFileAndLinks ? SECCOMP_RET_ERRNO | EPERM : SECCOMP_RET_ALLOW;
+    return filtered({
         load(offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
-        ret(SECCOMP_RET_ERRNO | EPERM),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 4),
+        verdict(links),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
         load(offsetof(seccomp_data, args[2])),
         BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_TMPFILE & ~O_DIRECTORY, 0, 1),
-        ret(SECCOMP_RET_ERRNO | EOPNOTSUPP),
-        ret(SECCOMP_RET_ALLOW),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
-        load(offsetof(seccomp_data, args[4])),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_NOREPLACE, 0, 1),
-        ret(SECCOMP_RET_ERRNO | EINVAL),
-        ret(SECCOMP_RET_ALLOW),
-    };
-    const sock_fprog program {sizeof filter / sizeof filter[0], filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-        && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+        verdict(SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        verdict(SECCOMP_RET_ALLOW),
+    });
+}
+
+// From here on every fsync fails, as on a disk that has begun to fail.
+bool failingFsync()
+{
+    return filtered({
+        load(offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 0, 1),
+        verdict(SECCOMP_RET_ERRNO | EIO),
+        verdict(SECCOMP_RET_ALLOW),
+    });
 }
 
 // Runs `act` in a child process; what it writes to the descriptor it is
@@ -217,9 +260,9 @@ int inChild(const std::function<void(int said)> &act, QByteArray &said)
     ::_exit(code);
 }
 
-// The steps of a save over the saver's own file at which it is ended in the
-// crash table; the steps of a rewrite in place must never come.
-const QList<QByteArray> kReplacing {"created", "written", "flushed", "renamed"};
+// The steps of a save of a new file, or over the saver's own, at which it is
+// ended in the crash table; the steps of a rewrite in place must never come.
+const QList<QByteArray> kSaving {"created", "written", "flushed", "named"};
 const QList<QByteArray> kInPlace {"in-place write", "truncated"};
 constexpr int kEnded = 77; // the exit code of a child ended at its step
 
@@ -518,30 +561,81 @@ class TstSaveMatrix : public QObject
             {at("report.txt")}, {}, {}};
     }
 
-    Scene immutableFile()
+    // Root gives the file the inode flag `flag` (chattr +i, +a) for the row;
+    // why not, if it cannot be. Every file in the folder loses it again at the
+    // end, so that the folder can go.
+    QString giveFlag(const QString &relative, int flag)
     {
         if (::geteuid() != 0)
-            return {
-                {}, {}, {}, false, {}, {}, QStringLiteral("needs root to make a file immutable")};
-        put("report.txt", kOld);
-        const QByteArray path = encoded(at("report.txt"));
-        const int fd = ::open(path.constData(), O_RDONLY);
+            return QStringLiteral("needs root to set an inode flag that keeps a file");
+        const int fd = ::open(encoded(at(relative)).constData(), O_RDONLY);
         int flags = 0;
         const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
-            && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
-        const QString why = "the temporary folder takes no immutable flag: " + errorText();
+            && (flags |= flag, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        const QString why = "the temporary folder takes no such inode flag: " + errorText();
         if (fd >= 0)
             ::close(fd);
-        if (!set)
-            return skipped(why);
-        m_undo.push_back([path, flags]() mutable {
-            const int undo = ::open(path.constData(), O_RDONLY);
-            flags &= ~FS_IMMUTABLE_FL;
-            ::ioctl(undo, FS_IOC_SETFLAGS, &flags);
-            ::close(undo);
+        m_undo.push_back([this, flag] {
+            for (const QString &name : tree(m_root)) {
+                const int undo = ::open(encoded(at(name)).constData(), O_RDONLY | O_NOFOLLOW);
+                int now = 0;
+                if (undo >= 0 && ::ioctl(undo, FS_IOC_GETFLAGS, &now) == 0 && (now & flag)) {
+                    now &= ~flag;
+                    ::ioctl(undo, FS_IOC_SETFLAGS, &now);
+                }
+                if (undo >= 0)
+                    ::close(undo);
+            }
         });
+        return set ? QString() : why;
+    }
+
+    Scene immutableFile()
+    {
+        put("report.txt", kOld);
+        const QString skip = giveFlag("report.txt", FS_IMMUTABLE_FL);
+        if (!skip.isEmpty())
+            return skipped(skip);
         return {at("report.txt"), {}, "Cannot create file " + at("report.txt"), false,
             {at("report.txt")}, {}, {}};
+    }
+
+    // Root's own file with chattr +a: the kernel opens it only to append and
+    // removes none of its names, so it is neither replaced nor rewritten, and
+    // no temporary that no one could remove is left beside it.
+    Scene appendOnlyFile(Lacks lacks)
+    {
+        put("report.txt", kOld);
+        const QString skip = giveFlag("report.txt", FS_APPEND_FL);
+        if (!skip.isEmpty())
+            return skipped(skip);
+        Scene scene {at("report.txt"), {}, "Cannot create file " + at("report.txt"), false,
+            {at("report.txt")}, {}, {}};
+        scene.lacks = lacks;
+        return scene;
+    }
+
+    Scene appendOnlyFile() { return appendOnlyFile(Lacks::Nothing); }
+    Scene appendOnlyFileWithoutTmpFile() { return appendOnlyFile(Lacks::TmpFile); }
+
+    // An append-only folder: a new file may come, but no name goes. The own
+    // file in it is rewritten in place, and nothing is left beside it.
+    Scene ownFileInAnAppendOnlyFolder(Lacks lacks)
+    {
+        folder("log");
+        put("log/report.txt", kOld);
+        const QString skip = giveFlag("log", FS_APPEND_FL);
+        if (!skip.isEmpty())
+            return skipped(skip);
+        Scene scene {at("log/report.txt"), at("log/report.txt"), {}, false, {}, {}, {}};
+        scene.lacks = lacks;
+        return scene;
+    }
+
+    Scene ownFileInAnAppendOnlyFolder() { return ownFileInAnAppendOnlyFolder(Lacks::Nothing); }
+    Scene ownFileInAnAppendOnlyFolderWithoutTmpFile()
+    {
+        return ownFileInAnAppendOnlyFolder(Lacks::TmpFile);
     }
 
     Scene anotherUsersFile()
@@ -657,13 +751,47 @@ class TstSaveMatrix : public QObject
 
     // The name was free when it was chosen; another program takes it before
     // the save is done, and keeps it.
-    Scene fileAppearingMeanwhile()
+    Scene fileAppearingMeanwhile(Lacks lacks)
     {
         between("written", [this] { put("report.txt", "another program's file\r\n"); });
         auto kept = [this] { QCOMPARE(readFile(at("report.txt")), "another program's file\r\n"); };
-        return {at("report.txt"), {}, "Cannot create file " + at("report.txt"), false, {}, kept, {},
-            {"report.txt"}};
+        Scene scene {at("report.txt"), {}, "Cannot create file " + at("report.txt"), false, {},
+            kept, {}, {"report.txt"}};
+        scene.lacks = lacks;
+        return scene;
     }
+
+    Scene fileAppearingMeanwhile() { return fileAppearingMeanwhile(Lacks::Nothing); }
+    Scene fileAppearingWithoutTmpFile() { return fileAppearingMeanwhile(Lacks::TmpFile); }
+    Scene fileAppearingWithoutLinks() { return fileAppearingMeanwhile(Lacks::TmpFileAndLinks); }
+
+    // Another program deletes the report while it is saved and makes a file
+    // of its own at the name, which a file system such as ext4 gives the old
+    // file's inode number once that is free. The other program's file stays.
+    Scene ownFileDeletedAndMadeAnew(bool pipe)
+    {
+        put("report.txt", kOld);
+        between("flushed", [this, pipe] {
+            ::unlink(encoded(at("report.txt")).constData());
+            if (pipe)
+                must(::mkfifo(encoded(at("report.txt")).constData(), 0644) == 0, "mkfifo");
+            else
+                put("report.txt", "another program's file\r\n");
+        });
+        auto kept = [this, pipe] {
+            struct stat st = {};
+            QCOMPARE(::lstat(encoded(at("report.txt")).constData(), &st), 0);
+            if (pipe)
+                QVERIFY(S_ISFIFO(st.st_mode));
+            else
+                QCOMPARE(readFile(at("report.txt")), "another program's file\r\n");
+        };
+        return {
+            at("report.txt"), {}, "Cannot create file " + at("report.txt"), false, {}, kept, {}};
+    }
+
+    Scene ownFileDeletedAndAnotherMade() { return ownFileDeletedAndMadeAnew(false); }
+    Scene ownFileDeletedAndAPipeMade() { return ownFileDeletedAndMadeAnew(true); }
 
     // A link that pointed nowhere is turned to another file while the save
     // writes through it; the failed save removes only what it made.
@@ -898,6 +1026,24 @@ class TstSaveMatrix : public QObject
         return {at("report.txt"), at("report.txt"), {}, !byRoot, {}, replaced, skip};
     }
 
+    // Root's program file with capabilities (setcap cap_net_raw+ep): a write
+    // clears them, whoever writes, and the replacement keeps them.
+    Scene fileCapabilities()
+    {
+        QString skip = needsRoot();
+        if (!skip.isEmpty())
+            return skipped(skip);
+        put("report.txt", kOld);
+        chmod("report.txt", 0755);
+        // Revision 2, effective; CAP_NET_RAW permitted; nothing inheritable.
+        const unsigned char raw[20] = {0x01, 0x00, 0x00, 0x02, 0x00, 0x20};
+        if (::setxattr(
+                encoded(at("report.txt")).constData(), "security.capability", raw, sizeof raw, 0)
+            != 0)
+            skip = "the temporary folder takes no file capabilities: " + errorText();
+        return {at("report.txt"), at("report.txt"), {}, false, {}, {}, skip};
+    }
+
     Scene trustedAttributeSavedByItsOwner() { return trustedAttribute(false); }
     Scene trustedAttributeSavedByRoot() { return trustedAttribute(true); }
 
@@ -961,9 +1107,10 @@ class TstSaveMatrix : public QObject
         return {at("shared/report.txt"), at("shared/report.txt"), {}, false, {}, inherited, skip};
     }
 
-    // A FUSE share without O_TMPFILE, hard links or RENAME_NOREPLACE: the new
-    // file is made under its own name, with the mode of any new file.
-    Scene newFileWithoutLinks()
+    // A FUSE share without O_TMPFILE, perhaps without hard links too: the new
+    // file is written under a private name and takes the chosen one whole,
+    // with the mode of any new file.
+    Scene newFileLacking(Lacks lacks)
     {
         const mode_t was = ::umask(022);
         m_undo.push_back([was] { ::umask(was); });
@@ -973,18 +1120,24 @@ class TstSaveMatrix : public QObject
                 QFileInfo(at("new.txt")).permissions(), QFileInfo(at("report.txt")).permissions());
         };
         Scene scene {at("new.txt"), at("new.txt"), {}, false, {}, mode, {}};
-        scene.withoutLinks = true;
+        scene.lacks = lacks;
         return scene;
     }
 
+    Scene newFileWithoutTmpFile() { return newFileLacking(Lacks::TmpFile); }
+    Scene newFileWithoutLinks() { return newFileLacking(Lacks::TmpFileAndLinks); }
+
     // There, the own file is still replaced, under a temporary name.
-    Scene ownFileWithoutLinks()
+    Scene ownFileLacking(Lacks lacks)
     {
         put("report.txt", kOld);
         Scene scene {at("report.txt"), at("report.txt"), {}, false, {}, {}, {}};
-        scene.withoutLinks = true;
+        scene.lacks = lacks;
         return scene;
     }
+
+    Scene ownFileWithoutTmpFile() { return ownFileLacking(Lacks::TmpFile); }
+    Scene ownFileWithoutLinks() { return ownFileLacking(Lacks::TmpFileAndLinks); }
 
     // The kernel's ways with open(name, "w") where the save did otherwise.
 
@@ -1019,6 +1172,26 @@ class TstSaveMatrix : public QObject
         };
         return {at("out.txt"), {}, {}, false, {}, received, {}};
     }
+
+    // out.txt -> /dev/fd/N or /proc/self/fd/N, N being the writing end of a
+    // pipe whose reader has gone (`jezdomat | true`), where no library has
+    // set SIGPIPE aside: the save fails, and the program lives on.
+    Scene pipeWithoutReader(const QByteArray &descriptors, bool onAWorker = false)
+    {
+        int ends[2];
+        must(::pipe(ends) == 0, "pipe");
+        ::close(ends[0]);
+        m_undo.push_back([end = ends[1]] { ::close(end); });
+        link(descriptors + QByteArray::number(ends[1]), "out.txt");
+        Scene scene {at("out.txt"), {}, QStringLiteral("Stream write error"), false, {}, {}, {}};
+        scene.apart = true;
+        scene.onAWorker = onAWorker;
+        return scene;
+    }
+
+    Scene pipeWithoutReaderInDevFd() { return pipeWithoutReader("/dev/fd/"); }
+    Scene pipeWithoutReaderInProc() { return pipeWithoutReader("/proc/self/fd/"); }
+    Scene pipeWithoutReaderOnAWorker() { return pipeWithoutReader("/dev/fd/", true); }
 
     // 40 links in all, as the kernel counts: the one to the folder and the
     // 40 in it make one too many.
@@ -1122,6 +1295,11 @@ class TstSaveMatrix : public QObject
             {"new file, 255-byte name with Czech letters", &T::newFileCzech255},
             {"read-only file", &T::readOnlyFile},
             {"immutable file", &T::immutableFile},
+            {"append-only file", &T::appendOnlyFile},
+            {"append-only file without O_TMPFILE", &T::appendOnlyFileWithoutTmpFile},
+            {"own file in an append-only folder", &T::ownFileInAnAppendOnlyFolder},
+            {"own file in an append-only folder, without O_TMPFILE",
+                &T::ownFileInAnAppendOnlyFolderWithoutTmpFile},
             {"another user's file", &T::anotherUsersFile},
             {"file system without ACLs or attributes", &T::fileSystemWithoutAcls},
             {"full file system, new file", &T::fullFileSystemNewFile},
@@ -1129,6 +1307,10 @@ class TstSaveMatrix : public QObject
             {"full file system, another user's sparse file",
                 &T::fullFileSystemAnotherUsersSparseFile},
             {"file appearing under a new name meanwhile", &T::fileAppearingMeanwhile},
+            {"file appearing meanwhile, without O_TMPFILE", &T::fileAppearingWithoutTmpFile},
+            {"file appearing meanwhile, without O_TMPFILE or links", &T::fileAppearingWithoutLinks},
+            {"own file deleted and another made at its name", &T::ownFileDeletedAndAnotherMade},
+            {"own file deleted and a pipe made at its name", &T::ownFileDeletedAndAPipeMade},
             {"link turned while saving through it", &T::linkTurnedWhileSaving},
             {"private file in a shared folder", &T::privateFileInASharedFolder},
             {"full copy-on-write file system, hard-linked file", &T::fullCopyOnWriteFileSystem},
@@ -1138,14 +1320,21 @@ class TstSaveMatrix : public QObject
             {"link to an open descriptor", &T::linkToAnOpenDescriptor},
             {"trusted attribute, saved by its owner", &T::trustedAttributeSavedByItsOwner},
             {"trusted attribute, saved by root", &T::trustedAttributeSavedByRoot},
+            {"file capabilities, saved by root", &T::fileCapabilities},
             {"inode flag", &T::inodeFlag},
             {"new file under umask 022", &T::newFileUnderUmask022},
             {"new file under umask 077", &T::newFileUnderUmask077},
             {"new file in a folder with a default ACL", &T::newFileInAFolderWithADefaultAcl},
-            {"new file on a file system without links", &T::newFileWithoutLinks},
-            {"own file on a file system without links", &T::ownFileWithoutLinks},
+            {"new file without O_TMPFILE", &T::newFileWithoutTmpFile},
+            {"own file without O_TMPFILE", &T::ownFileWithoutTmpFile},
+            {"new file without O_TMPFILE or links", &T::newFileWithoutLinks},
+            {"own file without O_TMPFILE or links", &T::ownFileWithoutLinks},
             {"own file, write-only", &T::ownFileWriteOnly},
             {"link to a pipe's descriptor", &T::linkToAPipeDescriptor},
+            {"/dev/fd link to a pipe whose reader has gone", &T::pipeWithoutReaderInDevFd},
+            {"/proc/self/fd link to a pipe whose reader has gone", &T::pipeWithoutReaderInProc},
+            {"pipe whose reader has gone, saved on a worker thread",
+                &T::pipeWithoutReaderOnAWorker},
             {"41 links in all", &T::fortyOneLinksInAll},
             {"another user's file in a sticky folder", &T::anotherUsersFileInAStickyFolder},
             {"another user's link in a sticky folder", &T::anotherUsersLinkInAStickyFolder},
@@ -1158,20 +1347,40 @@ class TstSaveMatrix : public QObject
     // The save itself, as the save action calls it; the failure's message.
     QString save(const Scene &scene)
     {
-        if (scene.withoutLinks) {
+        if (scene.lacks != Lacks::Nothing || scene.apart) {
             QByteArray said;
             const int status = inChild(
                 [&scene](int out) {
-                    if (!withoutLinks())
+                    // As the program starts, before any library sets SIGPIPE aside.
+                    std::signal(SIGPIPE, SIG_DFL);
+                    if (!lacking(scene.lacks))
                         endWith(out, "<cannot filter system calls>", 1);
-                    try {
-                        ReportFile::write(scene.chosen, kLines);
-                    } catch (const Fault &failure) {
-                        endWith(out, failure.message(), 0);
-                    }
+                    QString fault;
+                    const auto saving = [&scene, &fault] {
+                        try {
+                            ReportFile::write(scene.chosen, kLines);
+                        } catch (const Fault &failure) {
+                            fault = failure.message();
+                            if (!failure.followUp().isEmpty())
+                                fault += u'\n' + failure.followUp();
+                        }
+                    };
+                    if (scene.onAWorker)
+                        std::thread(saving).join();
+                    else
+                        saving();
+                    sigset_t pending;
+                    sigset_t blocked;
+                    ::sigpending(&pending);
+                    ::pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+                    if (sigismember(&pending, SIGPIPE) || sigismember(&blocked, SIGPIPE))
+                        fault += QStringLiteral(" <SIGPIPE left pending or blocked>");
+                    endWith(out, fault, 0);
                 },
                 said);
-            return WIFEXITED(status) ? QString::fromUtf8(said) : QStringLiteral("<child crashed>");
+            return WIFEXITED(status) ? QString::fromUtf8(said)
+                                     : QStringLiteral("<child ended by signal %1>")
+                                           .arg(WIFSIGNALED(status) ? WTERMSIG(status) : -1);
         }
         std::unique_ptr<AsUser> user;
         if (scene.asNobody) {
@@ -1275,25 +1484,36 @@ private slots:
 
     void crash_data()
     {
+        QTest::addColumn<bool>("existing"); // the saver's own report, or a new file
+        QTest::addColumn<int>("lacks");
         QTest::addColumn<QByteArray>("step");
         QTest::addColumn<bool>("killed"); // by SIGKILL, or ended with _exit
         QTest::addColumn<bool>("asNobody");
-        for (const bool asNobody : {false, true})
-            // Root's saves went in place only after a failed replacement,
-            // and nobody's always did.
-            for (const QByteArray &step : asNobody ? kReplacing + kInPlace : kReplacing)
-                for (const bool killed : {false, true})
-                    QTest::addRow("%s, %s, %s", step.constData(), killed ? "SIGKILL" : "_exit",
-                        asNobody ? "nobody" : "root")
-                        << step << killed << asNobody;
+        for (const Lacks lacks : {Lacks::Nothing, Lacks::TmpFile, Lacks::TmpFileAndLinks})
+            for (const bool existing : {true, false})
+                for (const bool asNobody : {false, true})
+                    // Root's saves went in place only after a failed
+                    // replacement, and nobody's always did.
+                    for (const QByteArray &step :
+                        existing &&asNobody ? kSaving + kInPlace : kSaving)
+                        for (const bool killed : {false, true})
+                            QTest::addRow("%s, %s, %s, %s, %s", existing ? "own file" : "new file",
+                                lacksName(lacks), step.constData(), killed ? "SIGKILL" : "_exit",
+                                asNobody ? "nobody" : "root")
+                                << existing << int(lacks) << step << killed << asNobody;
     }
 
-    // The saver's own report, saved over and the saver ended at a step: the
-    // file holds the old report or the new one, whole, never a mix, and
-    // nothing is left beside it. The new one is a new file: the save never
-    // rewrites this file in place.
+    // A save ended at a step: the chosen name holds what it held before (the
+    // old report, or nothing) until it is given to the whole new report, and
+    // never a mix. The new report is a new file: the save never rewrites the
+    // own file in place. A private name is left only on a file system
+    // without O_TMPFILE, from the temporary's creation until it takes the
+    // chosen name (for a new file given it by a link: until the private name
+    // is removed).
     void crash()
     {
+        QFETCH(bool, existing);
+        QFETCH(int, lacks);
         QFETCH(QByteArray, step);
         QFETCH(bool, killed);
         QFETCH(bool, asNobody);
@@ -1304,11 +1524,13 @@ private slots:
         const QString name = at("report.txt");
         // Longer than the new report: a rewrite in place cut short leaves its tail.
         const QByteArray old = QByteArray("the report saved before\r\n").repeated(72);
-        QVERIFY(writeFile(name, old));
-        if (asNobody && root)
-            QCOMPARE(::chown(encoded(name).constData(), kNobody, kNogroup), 0);
         struct stat before = {};
-        QCOMPARE(::stat(encoded(name).constData(), &before), 0);
+        if (existing) {
+            QVERIFY(writeFile(name, old));
+            if (asNobody && root)
+                QCOMPARE(::chown(encoded(name).constData(), kNobody, kNogroup), 0);
+            QCOMPARE(::stat(encoded(name).constData(), &before), 0);
+        }
 
         QByteArray said;
         const int status = inChild(
@@ -1318,6 +1540,8 @@ private slots:
                         || ::setresgid(kNogroup, kNogroup, kNogroup) != 0
                         || ::setresuid(kNobody, kNobody, kNobody) != 0))
                     endWith(out, "cannot drop to nobody: " + errorText(), 1);
+                if (!lacking(Lacks(lacks)))
+                    endWith(out, "cannot filter system calls", 1);
                 SaveTarget::setStepHook([killed, step](std::string_view reached) {
                     if (reached != step.toStdString())
                         return;
@@ -1332,18 +1556,84 @@ private slots:
                 }
             },
             said);
-        if (said.startsWith("cannot drop"))
+        if (said.startsWith("cannot"))
             QSKIP(said.constData());
         const bool ended = killed ? WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
                                   : WIFEXITED(status) && WEXITSTATUS(status) == kEnded;
-        QVERIFY2(ended == kReplacing.contains(step),
+        QVERIFY2(ended == kSaving.contains(step),
             qPrintable("wait status " + QString::number(status) + " " + said));
 
+        const bool given = step == "named" || !kSaving.contains(step);
+        QVERIFY(QFileInfo::exists(name) == (existing || given));
         const QByteArray now = readFile(name);
-        QVERIFY2(now == old || now == ReportFile::encode(kLines), now.constData());
-        struct stat after = {};
-        QCOMPARE(::stat(encoded(name).constData(), &after), 0);
-        QCOMPARE(after.st_ino != before.st_ino, now != old);
+        QVERIFY2(now
+                == (given          ? ReportFile::encode(kLines)
+                        : existing ? old
+                                   : QByteArray()),
+            now.constData());
+        if (existing) {
+            struct stat after = {};
+            QCOMPARE(::stat(encoded(name).constData(), &after), 0);
+            QCOMPARE(after.st_ino != before.st_ino, given);
+        }
+        const bool privateNameLeft = Lacks(lacks) != Lacks::Nothing && kSaving.contains(step)
+            && (!given || (!existing && Lacks(lacks) == Lacks::TmpFile));
+        QStringList left = tree(m_root);
+        left.removeOne("report.txt");
+        QVERIFY2(privateNameLeft ? left.size() == 1
+                    && QRegularExpression("^\\.jezdomat-[A-Za-z0-9]{8}$")
+                           .match(left.first())
+                           .hasMatch()
+                                 : left.isEmpty(),
+            qPrintable(left.join(", ")));
+    }
+
+    void folderNotFlushed_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<int>("lacks");
+        QTest::newRow("new file") << false << int(Lacks::Nothing);
+        QTest::newRow("own file") << true << int(Lacks::Nothing);
+        QTest::newRow("new file without O_TMPFILE") << false << int(Lacks::TmpFile);
+        QTest::newRow("own file without O_TMPFILE") << true << int(Lacks::TmpFile);
+        QTest::newRow("new file without O_TMPFILE or links")
+            << false << int(Lacks::TmpFileAndLinks);
+    }
+
+    // The disk fails once the report is flushed, so that the folder cannot
+    // be flushed after the name is given: the report is there under its name,
+    // whole, and the user learns so, and that a power cut may still take it.
+    void folderNotFlushed()
+    {
+        QFETCH(bool, existing);
+        QFETCH(int, lacks);
+        const QString name = at("report.txt");
+        if (existing)
+            QVERIFY(writeFile(name, "the report saved before\r\n"));
+        QByteArray said;
+        const int status = inChild(
+            [&](int out) {
+                if (!lacking(Lacks(lacks)))
+                    endWith(out, "cannot filter system calls", 1);
+                SaveTarget::setStepHook([out](std::string_view reached) {
+                    if (reached == "flushed" && !failingFsync())
+                        endWith(out, "cannot filter system calls", 1);
+                });
+                try {
+                    ReportFile::write(name, kLines);
+                } catch (const Fault &failure) {
+                    endWith(out, failure.message() + failure.followUp(), 0);
+                }
+            },
+            said);
+        if (said.startsWith("cannot"))
+            QSKIP(said.constData());
+        QVERIFY2(WIFEXITED(status), qPrintable(QString::number(status)));
+        QCOMPARE(QString::fromUtf8(said),
+            "Zpráva je uložena v souboru " + name
+                + ", ale systém nepotvrdil její zápis na disk - při výpadku proudu se může "
+                  "ztratit!");
+        QCOMPARE(readFile(name), ReportFile::encode(kLines));
         QCOMPARE(tree(m_root), QStringList {"report.txt"});
     }
 };

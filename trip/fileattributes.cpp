@@ -11,9 +11,15 @@ namespace FileAttributes {
 
 namespace {
 
+// The flags that keep a file's names: the kernel removes none, and renames
+// nothing over them.
+constexpr int kNameKeepingFlags = FS_APPEND_FL | FS_IMMUTABLE_FL;
 // The flags a user sets with chattr; the others belong to the file system.
+// Those that keep names are never given: a file that carries them is not
+// replaced, and a new file that had them could not be removed again.
 constexpr int kChosenFlags
-    = FS_FL_USER_MODIFIABLE | FS_NOCOMP_FL | FS_NOCOW_FL | FS_PROJINHERIT_FL | FS_DAX_FL;
+    = (FS_FL_USER_MODIFIABLE | FS_NOCOMP_FL | FS_NOCOW_FL | FS_PROJINHERIT_FL | FS_DAX_FL)
+    & ~kNameKeepingFlags;
 
 bool copyFlags(int from, int to)
 {
@@ -30,6 +36,22 @@ bool copyFlags(int from, int to)
 }
 
 } // namespace
+
+bool copyCapabilities(int from, int to)
+{
+    static const char name[] = "security.capability";
+    char value[64]; // the largest form, with a user namespace's root, has 24 bytes
+    const ssize_t size = ::fgetxattr(from, name, value, sizeof value);
+    if (size < 0)
+        return errno == ENODATA || errno == ENOTSUP;
+    return ::fsetxattr(to, name, value, size_t(size), 0) == 0;
+}
+
+bool keepsItsNames(int fd)
+{
+    int flags = 0;
+    return ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & kNameKeepingFlags);
+}
 
 bool copy(int from, int to)
 {

@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
+#include <pthread.h>
 
 namespace FileWrites {
 
@@ -28,6 +32,8 @@ constexpr int kStopCheckMs = 50;
 
 using SaveTarget::reached;
 
+// Device and inode: sound against a file that took the name's place only while
+// the first file is held open (Found::file).
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -84,23 +90,31 @@ bool readHead(int fd, qsizetype size, QByteArray &head)
     return true;
 }
 
-// Writes the whole file and makes it last.
-bool fill(int fd, const QByteArray &bytes)
+// Writes the whole file from its start.
+bool writeWhole(int fd, const QByteArray &bytes)
 {
     size_t written = 0;
     if (!writeAll(fd, bytes, written, 0))
         return false;
     reached("written");
+    return true;
+}
+
+// Makes what was written last.
+bool flush(int fd)
+{
     if (::fsync(fd) != 0)
         return false;
     reached("flushed");
     return true;
 }
 
-// A name in the folder for a file made with O_TMPFILE, which has none yet.
-// Through /proc any user may link it (the one path this file resolves by
-// name: the kernel links an unnamed file for a user only so); the descriptor itself (AT_EMPTY_PATH)
-// only with CAP_DAC_READ_SEARCH, where /proc is missing.
+// Gives the file made unnamed (O_TMPFILE) and open as `fd` the name `name` in
+// the folder; EEXIST when a file has it. Any user may link such a file
+// through its entry in /proc/self/fd, a link the kernel follows to the open
+// file itself and to no name: the one path this file gives the kernel. The
+// descriptor itself (AT_EMPTY_PATH) serves only a process with
+// CAP_DAC_READ_SEARCH, where /proc is missing.
 bool linkAs(int fd, int folder, const char *name)
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
@@ -133,29 +147,37 @@ void removeMade(int folder, const QByteArray &name, const struct stat &made)
         ::unlinkat(folder, name.constData(), 0);
 }
 
-bool syncFolder(int folder)
+// The folder open to be read, since the O_PATH handle can neither be synced
+// nor asked for its flags; none where the saver may not read it.
+Fd readable(int folder)
 {
-    // The O_PATH handle cannot be synced. A folder the saver may not read is
-    // left to the file system.
-    const Fd readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return readable.get() < 0 || ::fsync(readable.get()) == 0;
+    return Fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-// The file that replaces the old one, its owner's alone until it has taken
-// the old file's identity. Made unnamed where the file system can (no one can
-// open it, and a crash leaves nothing behind), and named just before it takes
-// the old name; elsewhere under a private name from the start. Unless
-// committed, a name it got is removed again.
+// A folder the saver may not read is left to the file system.
+bool syncFolder(const Fd &folder)
+{
+    return folder.get() < 0 || ::fsync(folder.get()) == 0;
+}
+
+// A file that takes a name in the folder only once it holds the whole
+// report. Made unnamed where the file system can (O_TMPFILE: no one can open
+// it, and a crash leaves nothing behind); elsewhere, or when `unnamed` is
+// false, under a private name of its own from the start. The private name
+// goes again as soon as the file has the chosen name, or has failed to get
+// it.
 class Temporary
 {
 public:
-    explicit Temporary(int folder)
+    Temporary(int folder, mode_t mode, bool unnamed)
         : m_folder(folder)
-        , m_fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | kOpenFlags, 0600))
     {
-        if (m_fd.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
-            freshName(m_name, [this](const char *name) {
-                m_fd = Fd(::openat(m_folder, name, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0600));
+        if (unnamed)
+            m_fd = Fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | kOpenFlags, mode));
+        if (!unnamed
+            || (m_fd.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)))
+            freshName(m_name, [this, mode](const char *name) {
+                m_fd = Fd(::openat(m_folder, name, O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, mode));
                 return m_fd.get() >= 0;
             });
         if (m_fd.get() >= 0 && ::fstat(m_fd.get(), &m_made) == 0)
@@ -165,24 +187,67 @@ public:
     }
     ~Temporary()
     {
-        if (!m_committed && !m_name.isEmpty())
+        if (!m_name.isEmpty())
             removeMade(m_folder, m_name, m_made);
     }
     Temporary(const Temporary &) = delete;
     Temporary &operator=(const Temporary &) = delete;
 
     int fd() const { return m_fd.get(); }
+    bool hasPrivateName() const { return !m_name.isEmpty(); }
 
-    // Takes the place of the file named `name` in the same folder.
-    bool commitOver(const QByteArray &name)
+    // Takes the place of the file named `name`, by a rename over it.
+    bool takePlaceOf(const QByteArray &name)
     {
         if (m_name.isEmpty() && !freshName(m_name, [this](const char *temporary) {
                 return linkAs(m_fd.get(), m_folder, temporary);
             }))
             return false;
-        m_committed = m_fd.close()
-            && ::renameat(m_folder, m_name.constData(), m_folder, name.constData()) == 0;
-        return m_committed;
+        if (!m_fd.close()
+            || ::renameat(m_folder, m_name.constData(), m_folder, name.constData()) != 0)
+            return false;
+        m_name.clear();
+        reached("named");
+        return true;
+    }
+
+    // Takes the free name `name`; false with EEXIST when a file has it by
+    // now, which then stays as it is.
+    bool takeFreeName(const QByteArray &name)
+    {
+        if (m_name.isEmpty()) {
+            // Flushed already: closing it later can lose nothing.
+            if (!linkAs(m_fd.get(), m_folder, name.constData()))
+                return false;
+            reached("named");
+            return true;
+        }
+        // A file system that reports a lost write only when the file is
+        // closed (NFS) does so before the name is given.
+        if (!m_fd.close())
+            return false;
+        if (::linkat(m_folder, m_name.constData(), m_folder, name.constData(), 0) == 0) {
+            reached("named");
+            removeMade(m_folder, m_name, m_made);
+            m_name.clear();
+            return true;
+        }
+        if (errno == EEXIST)
+            return false;
+        // Without hard links, only a rename gives the name, and it would
+        // replace a file that took the name while the report was written. So
+        // the name is looked at the moment before: a file there stays.
+        struct stat there = {};
+        if (::fstatat(m_folder, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
+            || errno != ENOENT) {
+            errno = EEXIST;
+            return false;
+        }
+        if (::renameat(m_folder, m_name.constData(), m_folder, name.constData()) != 0)
+            return false;
+        m_name.clear();
+        reached("named");
+        return true;
     }
 
 private:
@@ -190,31 +255,96 @@ private:
     Fd m_fd;
     QByteArray m_name;
     struct stat m_made = {};
-    bool m_committed = false;
 };
+
+// The old file, open to be read (its owner may write a file without reading
+// it: mode 0200).
+Fd openOld(const Found &target)
+{
+    const auto opened = [&target](int how) {
+        return Fd(
+            ::openat(target.folder.get(), target.name.constData(), how | O_NOFOLLOW | kOpenFlags));
+    };
+    Fd old = opened(O_RDONLY);
+    if (old.get() < 0 && errno == EACCES)
+        old = opened(O_WRONLY);
+    return old;
+}
+
+// The old file may give its place to a new one: it is still the file
+// located, the saver's own, with one name, and no flag keeps its name.
+bool replaceable(int old, const Found &target, struct stat &was)
+{
+    return old >= 0 && ::fstat(old, &was) == 0 && sameFile(was, target.status) && was.st_nlink == 1
+        && was.st_uid == ::geteuid() && !FileAttributes::keepsItsNames(old);
+}
+
+// Gives the new file the old one's permission bits, and checks all that
+// `ls -l` shows of them.
+bool giveMode(int fd, const struct stat &was)
+{
+    struct stat now = {};
+    return ::fchmod(fd, was.st_mode & 07777) == 0 && ::fstat(fd, &now) == 0
+        && now.st_uid == was.st_uid && now.st_gid == was.st_gid && now.st_mode == was.st_mode;
+}
 
 // The replacement takes everything the old file carries, its owner aside (it
 // must be the saver's own), before it takes the old permission bits and
 // before any content.
-bool takeIdentity(int fd, const Found &target)
+bool takeIdentity(int old, const struct stat &was, int fd)
 {
-    const auto openOld = [&target](int how) {
-        return Fd(
-            ::openat(target.folder.get(), target.name.constData(), how | O_NOFOLLOW | kOpenFlags));
-    };
-    // The owner may write a file without reading it (mode 0200).
-    Fd old = openOld(O_RDONLY);
-    if (old.get() < 0 && errno == EACCES)
-        old = openOld(O_WRONLY);
-    struct stat was = {};
-    struct stat now = {};
-    if (old.get() < 0 || ::fstat(old.get(), &was) != 0 || !sameFile(was, target.status)
-        || was.st_nlink != 1 || was.st_uid != ::geteuid()
-        || ::fchown(fd, uid_t(-1), was.st_gid) != 0 || !FileAttributes::copy(old.get(), fd)
-        || ::fchmod(fd, was.st_mode & 07777) != 0 || ::fstat(fd, &now) != 0)
-        return false;
-    return now.st_uid == was.st_uid && now.st_gid == was.st_gid && now.st_mode == was.st_mode;
+    return ::fchown(fd, uid_t(-1), was.st_gid) == 0 && FileAttributes::copy(old, fd)
+        && giveMode(fd, was);
 }
+
+// The file located still has its name. The handle held since the look-up
+// keeps its inode number from any file made meanwhile; a file deleted
+// meanwhile has no link left.
+bool stillAtName(const Found &target)
+{
+    struct stat held = {};
+    struct stat named = {};
+    return ::fstat(target.file.get(), &held) == 0 && held.st_nlink > 0
+        && ::fstatat(target.folder.get(), target.name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && sameFile(named, held);
+}
+
+// A write into a pipe whose reader has gone raises SIGPIPE, which ends the
+// process unless something has set the signal aside, and whether a library
+// has done so depends on what ran before. So while a stream is written, the
+// writing thread blocks the signal, and takes the one its write raised
+// before it unblocks it: the write's EPIPE alone tells. The kernel sends
+// that signal to the thread that wrote, so no other thread is touched, and
+// a SIGPIPE that was pending before stays so.
+class PipeSignalBlocked
+{
+public:
+    PipeSignalBlocked()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        m_wasPending = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        ::pthread_sigmask(SIG_BLOCK, &m_pipe, &m_mask);
+    }
+    ~PipeSignalBlocked()
+    {
+        const int error = errno;
+        sigset_t pending;
+        const timespec atOnce = {};
+        if (!m_wasPending && ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1)
+            while (::sigtimedwait(&m_pipe, nullptr, &atOnce) < 0 && errno == EINTR) { }
+        ::pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
+        errno = error;
+    }
+    PipeSignalBlocked(const PipeSignalBlocked &) = delete;
+    PipeSignalBlocked &operator=(const PipeSignalBlocked &) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_mask;
+    bool m_wasPending = false;
+};
 
 // Puts back what the failed write covered, and the old length.
 bool putBack(int fd, const QByteArray &overwritten, off_t size)
@@ -228,47 +358,53 @@ bool putBack(int fd, const QByteArray &overwritten, off_t size)
 Outcome writeNew(const Found &target, const QByteArray &bytes)
 {
     const int folder = target.folder.get();
-    // Made unnamed with the mode and ACL that any new file gets here, and
-    // named once whole, only if no other file took the name meanwhile.
-    Fd file(::openat(folder, ".", O_TMPFILE | O_WRONLY | kOpenFlags, 0666));
-    if (file.get() >= 0) {
-        reached("created");
-        if (!fill(file.get(), bytes))
+    // Mode 0666, so that the file gets the umask or the folder's default ACL
+    // like any new file. An unnamed file that cannot be linked (a file
+    // system with O_TMPFILE but no hard links) is written again under a
+    // private name.
+    for (const bool unnamed : {true, false}) {
+        Temporary file(folder, 0666, unnamed);
+        if (file.fd() < 0)
+            return Outcome::CannotOpen;
+        if (!writeWhole(file.fd(), bytes) || !flush(file.fd()))
             return Outcome::Failed;
-        if (linkAs(file.get(), folder, target.name.constData()))
-            return file.close() && syncFolder(folder) ? Outcome::Written : Outcome::Failed;
+        if (file.takeFreeName(target.name))
+            return syncFolder(readable(folder)) ? Outcome::Written : Outcome::Unconfirmed;
         if (errno == EEXIST)
             return Outcome::CannotOpen;
+        if (file.hasPrivateName())
+            break;
     }
-    // A file system without O_TMPFILE or hard links (a FUSE share): the name
-    // itself is made, if it is free, and written.
-    file = Fd(
-        ::openat(folder, target.name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666));
-    struct stat made = {};
-    if (file.get() < 0 || ::fstat(file.get(), &made) != 0)
-        return Outcome::CannotOpen;
-    reached("created");
-    if (fill(file.get(), bytes) && file.close())
-        return syncFolder(folder) ? Outcome::Written : Outcome::Failed;
-    removeMade(folder, target.name, made);
     return Outcome::Failed;
 }
 
 Outcome replace(const Found &target, const QByteArray &bytes)
 {
-    Temporary file(target.folder.get());
-    if (file.fd() < 0 || !takeIdentity(file.fd(), target))
+    const int folder = target.folder.get();
+    const Fd old = openOld(target);
+    struct stat was = {};
+    // In a folder that keeps its names (append-only), the old file's name
+    // could not be taken, nor the temporary's removed again.
+    const Fd readableFolder = readable(folder);
+    if (!replaceable(old.get(), target, was)
+        || (readableFolder.get() >= 0 && FileAttributes::keepsItsNames(readableFolder.get())))
         return Outcome::NotTried;
-    if (!fill(file.fd(), bytes))
+    Temporary file(folder, 0600, true);
+    if (file.fd() < 0 || !takeIdentity(old.get(), was, file.fd()))
+        return Outcome::NotTried;
+    if (!writeWhole(file.fd(), bytes))
         return Outcome::Failed;
-    struct stat now = {};
-    if (::fstatat(target.folder.get(), target.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0
-        || !sameFile(now, target.status))
-        return Outcome::CannotOpen;
-    if (!file.commitOver(target.name))
+    // The write has cleared the file's capabilities and, for a user without
+    // privilege, the setuid and setgid bits.
+    if (!FileAttributes::copyCapabilities(old.get(), file.fd()) || !giveMode(file.fd(), was))
         return Outcome::NotTried;
-    reached("renamed");
-    return syncFolder(target.folder.get()) ? Outcome::Written : Outcome::Failed;
+    if (!flush(file.fd()))
+        return Outcome::Failed;
+    if (!stillAtName(target))
+        return Outcome::CannotOpen;
+    if (!file.takePlaceOf(target.name))
+        return Outcome::NotTried;
+    return syncFolder(readableFolder) ? Outcome::Written : Outcome::Unconfirmed;
 }
 
 Outcome rewriteInPlace(const Found &target, const QByteArray &bytes)
@@ -305,6 +441,7 @@ Outcome writeStream(const Found &target, const QByteArray &bytes, std::stop_toke
     size_t written = 0;
     if (file.get() < 0 || ::fstat(file.get(), &now) != 0 || !sameFile(now, target.status))
         return Outcome::CannotOpen;
+    const PipeSignalBlocked quiet;
     return writeAll(file.get(), bytes, written, -1, stop) && file.close() ? Outcome::Written
                                                                           : Outcome::Failed;
 }

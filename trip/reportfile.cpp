@@ -93,6 +93,11 @@ using SaveTarget::Kind;
 
 const QString kMixed = QStringLiteral("Původní obsah souboru %1 se nepodařilo vrátit - soubor teď "
                                       "může obsahovat část staré a část nové zprávy!");
+// The report is there, whole, under its name; only the folder's flush, which
+// makes the name last across a power cut, failed.
+const QString kUnconfirmed = QStringLiteral("Zpráva je uložena v souboru %1, ale systém "
+                                            "nepotvrdil její zápis na disk - při výpadku proudu "
+                                            "se může ztratit!");
 
 // Locate, choose, write, then commit or undo: each way of writing ends in
 // one of the outcomes.
@@ -133,6 +138,8 @@ void write(const QString &fileName, const QStringList &lines, std::stop_token st
         throw Fault(QStringLiteral("Stream write error"));
     case Outcome::Mixed:
         throw Fault(QStringLiteral("Stream write error"), kMixed.arg(fileName));
+    case Outcome::Unconfirmed:
+        throw Fault(kUnconfirmed.arg(fileName));
     case Outcome::NotTried:
     case Outcome::CannotOpen:
         break;

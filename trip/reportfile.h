@@ -26,7 +26,9 @@ QByteArray encode(const QStringList &lines);
 // Throws Fault "Cannot create file <name>" when the file cannot be created or
 // opened for writing, or the name holds a character its bytes did not decode
 // to, "Stream write error" when writing fails, with a follow-up text when the
-// old content could not be put back.
+// old content could not be put back, and a text that says the report is
+// saved but may not last a power cut when the folder cannot be flushed after
+// the name was given.
 // Safe to call on a worker thread. A device is waited for at most five
 // seconds without progress and thirty in all, and no longer once `stop` is
 // requested; each ends as "Stream write error".

@@ -116,8 +116,7 @@ Found locate(const QByteArray &path)
             if (errno != ENOTDIR)
                 break;
         }
-        const Fd file(
-            ::openat(found.folder.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        Fd file(::openat(found.folder.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (file.get() < 0 || ::fstat(file.get(), &found.status) != 0) {
             found.name = name;
             found.kind = last && errno == ENOENT ? Kind::New : Kind::Refused;
@@ -125,6 +124,7 @@ Found locate(const QByteArray &path)
         }
         if (!S_ISLNK(found.status.st_mode)) {
             found.name = name;
+            found.file = std::move(file);
             found.kind = !last ? Kind::Refused
                 : kindOf(found.status) == Kind::Existing
                 ? existing(found.folder.get(), found.status)
@@ -135,17 +135,18 @@ Found locate(const QByteArray &path)
         if (++links > kMostLinks || !mayFollow(found.folder.get(), found.status))
             break;
         if (inProc(found.folder.get())) {
-            Fd open(::openat(found.folder.get(), name.constData(), O_PATH | O_CLOEXEC));
-            if (open.get() < 0 || ::fstat(open.get(), &found.status) != 0)
+            Fd opened(::openat(found.folder.get(), name.constData(), O_PATH | O_CLOEXEC));
+            if (opened.get() < 0 || ::fstat(opened.get(), &found.status) != 0)
                 break;
             if (!last) {
-                found.folder = std::move(open);
+                found.folder = std::move(opened);
                 continue;
             }
             // The kernel writes into a pipe, and at the end of a file, found so.
             const bool stream
                 = kindOf(found.status) != Kind::Refused || S_ISFIFO(found.status.st_mode);
             found.name = name;
+            found.file = std::move(opened);
             found.kind = stream ? Kind::Stream : Kind::Refused;
             return found;
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trip/fd.h"
+#include "base/fd.h"
 
 #include <QByteArray>
 
@@ -27,12 +27,17 @@ struct Found
     Fd folder {AT_FDCWD};
     QByteArray name;         // the last name in the folder
     struct stat status = {}; // Existing and Stream: the file located
+    // Existing and Stream: the file located, held (O_PATH) for as long as the
+    // save runs. While it is held, the file system gives no other file its
+    // inode number, so a file at the name with this device and inode is it.
+    Fd file;
 };
 
 Found locate(const QByteArray &path);
 
-// tst_savematrix: runs between two steps of a save ("link opened", "created",
-// "written", ...), where a second actor would strike.
+// The save's tests: runs between two steps of a save ("link opened",
+// "created", "written", "flushed", "named", ...), where a second actor would
+// strike.
 void setStepHook(std::function<void(std::string_view step)> hook);
 void reached(std::string_view step);
 

@@ -1,15 +1,16 @@
 # What the include roots of cmake/layers.cmake cannot stop: an include that
 # climbs out of its folder with "../", and an include between the folders of
-# the core, which is one library (numbers below trip and further, which do not
-# see each other). And what keeps the glue in one place: outside platform/,
+# the core, which is one library (base below numbers, numbers below trip and
+# further, which do not see each other). And what keeps the glue in one place: outside platform/,
 # no source names a Qt private header, X (xcb), D-Bus, the spooler's library
 # (CUPS, IPP) or QT_VERSION, and no layer links Qt's private or D-Bus modules
 # or xcb. Everything else of the layering rule the build enforces.
 # Called by CTest with -DSOURCE_DIR.
 cmake_minimum_required(VERSION 3.25)
-set(core_numbers numbers)
-set(core_trip numbers trip)
-set(core_further numbers further)
+set(core_base base)
+set(core_numbers base numbers)
+set(core_trip base numbers trip)
+set(core_further base numbers further)
 
 # Names as code spells them, so that prose ("the CUPS spooler", "D-Bus")
 # passes: identifiers from their first character, and the headers.
@@ -38,7 +39,7 @@ function(platform_names_in file patterns)
   set(faults ${faults} PARENT_SCOPE)
 endfunction()
 
-foreach(folder numbers trip further platform widgets panels app)
+foreach(folder base numbers trip further platform widgets panels app)
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
   foreach(source IN LISTS sources)
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
