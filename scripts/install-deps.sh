@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 wanted=()
 for list in "$@"; do
-  while read -r name rest; do
+  while read -r name rest || [ -n "$name" ]; do
     case $name in '' | '#'*) continue ;; esac
     if [[ $rest =~ ^#[[:space:]]*only:(.*)$ ]] && [[ " ${BASH_REMATCH[1]} " != *" $release "* ]]; then
       continue
