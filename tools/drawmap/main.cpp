@@ -38,7 +38,9 @@ int compare(const QString &drawnFile, const QString &committedFile)
     }
     const PictureCompare::Difference difference = PictureCompare::between(pictures[0], pictures[1]);
     out << "drawmap: detail " << difference.detail << " (at most " << PictureCompare::detailBound
-        << ") at " << difference.detailAt.x() << ',' << difference.detailAt.y() << ", colour "
+        << ") at " << difference.detailAt.x() << ',' << difference.detailAt.y() << ", "
+        << difference.changedPixels << " pixels changed (at most "
+        << PictureCompare::changedPixelsBound << "), colour "
         << QString::number(difference.colour, 'f', 2) << " (at most " << PictureCompare::colourBound
         << ") in the block at " << difference.colourAt.x() << ',' << difference.colourAt.y()
         << '\n';

@@ -48,6 +48,8 @@ Difference between(const QImage &aIn, const QImage &bIn)
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const int detail = std::max(nearest(greyA, greyB, x, y), nearest(greyB, greyA, x, y));
+            if (detail > noise)
+                ++difference.changedPixels;
             if (detail > difference.detail) {
                 difference.detail = detail;
                 difference.detailAt = {x, y};
