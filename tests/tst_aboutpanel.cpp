@@ -69,7 +69,9 @@ private:
         {
             window.showCentred();
             window.findChild<QAction *>("HM4")->trigger();
-            QApplication::setActiveWindow(&window);
+            window.activateWindow();
+            if (!QTest::qWaitForWindowActive(&window))
+                qFatal("the window did not become active");
             page = window.findChild<AboutPanel *>("Group_Prog");
             logo = page->findChild<QLabel *>("Image_Logo");
             field = page->findChild<QLineEdit *>("EditHeslo");

@@ -331,7 +331,7 @@ private slots:
         m_window = std::make_unique<THlavni>();
         buildPages(m_window.get());
         m_window->showCentred();
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
 

@@ -223,7 +223,7 @@ private slots:
 
     void tabOrder()
     {
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         find("Edit10")->setFocus();
         QStringList order {QApplication::focusWidget()->objectName()};

@@ -383,7 +383,7 @@ private slots:
     void tabOrder()
     {
         Shown shown;
-        QApplication::setActiveWindow(&shown.window);
+        shown.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         shown.box->click();
         shown.byCountry->setFocus();

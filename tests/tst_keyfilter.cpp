@@ -73,7 +73,7 @@ private:
     {
         m_window = std::make_unique<THlavni>();
         m_window->showCentred();
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
         if (!QTest::qWaitForWindowActive(m_window.get()))
             qFatal("the window did not become active");
         QTest::keyClick(
@@ -148,7 +148,7 @@ private slots:
         KeyFilter::setBeeper([this] { ++m_beeps; });
         m_fields = std::make_unique<Fields>();
         m_fields->show();
-        QApplication::setActiveWindow(m_fields.get());
+        m_fields->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_fields.get()));
     }
 
@@ -165,7 +165,8 @@ private slots:
         Boxes::setRecorder(nullptr);
         if (m_window) {
             m_window.reset();
-            QApplication::setActiveWindow(m_fields.get());
+            m_fields->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_fields.get()));
         }
     }
 

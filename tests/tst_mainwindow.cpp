@@ -257,7 +257,7 @@ private slots:
         QFETCH(QString, panel);
         THlavni w;
         w.show();
-        QApplication::setActiveWindow(&w);
+        w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(&w, Qt::Key(key), Qt::AltModifier);
         QCOMPARE(visiblePanels(w), QStringList {panel});
@@ -296,7 +296,7 @@ private slots:
         QFETCH(QString, to);
         THlavni w;
         w.showCentred();
-        QApplication::setActiveWindow(&w);
+        w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QWindow *window = w.windowHandle();
 

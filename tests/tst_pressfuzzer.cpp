@@ -138,7 +138,7 @@ QString escaped(const QString &text)
         if (c.unicode() >= 0x20 && c.unicode() < 0x7f && c != u'\\')
             out += c;
         else
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            out += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
     }
     return out;
 }
@@ -594,7 +594,7 @@ private slots:
         m_window = std::make_unique<THlavni>();
         buildPages(m_window.get());
         m_window->showCentred();
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
 

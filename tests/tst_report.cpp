@@ -526,7 +526,7 @@ private slots:
     void pastedLineBreaksStayOutOfTheReport()
     {
         trip->window.showCentred();
-        QApplication::setActiveWindow(&trip->window);
+        trip->window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&trip->window));
         trip->window.HM1Click();
         const QStringList pastes {"1\n2", "3\r\n4", "\r", "5\u2028", "6\v7", "8\f",

@@ -111,7 +111,7 @@ private slots:
         m_beeps = 0;
         m_window = std::make_unique<THlavni>();
         m_window->showCentred();
-        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         m_window->HM1Click();
         QVERIFY(w("Group_Naklady")->isVisible());
