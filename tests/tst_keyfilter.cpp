@@ -666,7 +666,7 @@ private slots:
         int byField = 0;
         connect(item, &QAction::triggered, &edit, [&byField] { ++byField; });
         int byProgram = 0;
-        QCOMPARE(replaceMenuPaste(&menu, &edit, [&byProgram] { ++byProgram; }), replaced);
+        QCOMPARE(MenuPaste::replace(&menu, &edit, [&byProgram] { ++byProgram; }), replaced);
         item->trigger();
         QCOMPARE(byProgram, replaced ? 1 : 0);
         QCOMPARE(byField, replaced ? 0 : 1);
