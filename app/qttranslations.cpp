@@ -30,6 +30,10 @@ constexpr Carried kCarried[] = {
     {"QAbstractFileIconProvider", "Folder", "All other platforms", "Složka"},
     {"QAbstractFileIconProvider", "Drive", nullptr, "Disková jednotka"},
     {"QAbstractFileIconProvider", "Unknown", nullptr, "Neznámý"},
+    // Qt 6.11 asks its catalogues for the kinds of file where the system's
+    // MIME data (Debian 13's and later) carries no translations: the kind of
+    // the text files the save dialog lists, as Debian 12 names it in Czech.
+    {"QMimeType", "Plain text document", nullptr, "prostý textový dokument"},
     {"QPrintSettingsOutput", "Page &Set:", nullptr, "Sada stran:"},
     {"QPrintSettingsOutput", "Pages", nullptr, "Strany"},
     {"QPrintSettingsOutput",

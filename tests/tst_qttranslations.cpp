@@ -149,11 +149,17 @@ QString hintOf(QWidget *dialog, const char *name)
     return widget ? widget->toolTip() : QStringLiteral("(no widget %1)").arg(QLatin1String(name));
 }
 
-// Asked only for the texts that no translator installed after it knows:
-// installed first, it is asked last.
-class Untranslated : public QTranslator
+// Notes each text that Qt asks for (all, or those not ignored below) and
+// answers none. Installed first, it is asked only for the texts that no
+// translator installed after it knows; installed last, for every text.
+class Recorder : public QTranslator
 {
 public:
+    explicit Recorder(bool everything = false)
+        : m_everything(everything)
+    {
+    }
+
     QString translate(
         const char *context, const char *source, const char *disambiguation, int) const override
     {
@@ -164,7 +170,7 @@ public:
                     : QString());
         // The file dialog's model asks from a thread of its own.
         const std::lock_guard lock(m_mutex);
-        if (!isIgnored(context, source) && !m_texts.contains(text))
+        if ((m_everything || !isIgnored(context, source)) && !m_texts.contains(text))
             m_texts << text;
         return {};
     }
@@ -177,21 +183,24 @@ public:
         return m_texts;
     }
 
-private:
     // The program's own texts (its windows' forms, not Qt's classes) are
     // Czech as written. What Qt asks for and never shows in the dialogs: the
     // names of keys no shortcut of theirs uses, the layout direction (a
     // setting, not a text), and the errors the file dialog meets while it
-    // looks at the folders.
+    // looks at the folders. The kinds of file depend on what the folder the
+    // dialog opens in holds; the kind of the files it lists has a test of its
+    // own.
     static bool isIgnored(const char *context, const char *source)
     {
         const QLatin1String in(context);
         return !in.startsWith(QLatin1Char('Q')) || in == QLatin1String("QShortcut")
-            || in == QLatin1String("QIODevice")
+            || in == QLatin1String("QIODevice") || in == QLatin1String("QMimeType")
             || (in == QLatin1String("QGuiApplication")
                 && QLatin1String(source) == QLatin1String("QT_LAYOUT_DIRECTION"));
     }
 
+private:
+    const bool m_everything;
     mutable std::mutex m_mutex;
     mutable QStringList m_texts;
 };
@@ -400,12 +409,35 @@ private slots:
     // there in Czech: in Qt's catalogue, or in the few the program carries.
     void nothingLeftInEnglish()
     {
-        Untranslated untranslated;
+        Recorder untranslated;
         QCoreApplication::installTranslator(&untranslated);
         QVERIFY(installQtTranslations(QLocale(QLocale::Czech)));
         compareTexts(qtTextsOfTheWindow(QDir(m_folder->path())), kCzech);
         QCoreApplication::removeTranslator(&untranslated);
         QVERIFY2(untranslated.texts().isEmpty(), qPrintable(untranslated.texts().join("\n")));
+    }
+
+    // The kind of the text files that the save dialog lists, under Czech
+    // settings, as Debian 12 names it. Qt 6.11 asks its catalogues for it. Older Qt takes
+    // it from the system's MIME data alone, which has no Czech from Debian 13
+    // on; no catalogue can mend that.
+    void kindOfATextFile()
+    {
+        if (QLocale().language() != QLocale::Czech)
+            QSKIP("The kinds of file follow the user's settings, not Qt's catalogue.");
+        QVERIFY(installQtTranslations(QLocale(QLocale::Czech)));
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("report.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("Jezdomat\n") > 0);
+        file.close();
+        Recorder asked(true);
+        QCoreApplication::installTranslator(&asked);
+        const QString kind = QFileIconProvider().type(QFileInfo(file.fileName()));
+        QCoreApplication::removeTranslator(&asked);
+        if (kind == QLatin1String("Plain text document")
+            && !asked.texts().contains(QLatin1String("QMimeType: Plain text document")))
+            QSKIP("This Qt takes the kind from the system's MIME data, which has no Czech.");
+        QCOMPARE(kind, QStringLiteral("prostý textový dokument"));
     }
 
     // The failure reports keep their own English texts in any language.
