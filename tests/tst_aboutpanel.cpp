@@ -680,10 +680,11 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("warning");
+        QTest::addColumn<bool>("asQSettings");
 
         const auto row = [](const char *name, const QByteArray &content, const QString &code,
-                             const QString &warning = QString()) {
-            QTest::newRow(name) << content << code << warning;
+                             const QString &warning = QString(), bool asQSettings = true) {
+            QTest::newRow(name) << content << code << warning << asQSettings;
         };
         const QByteArray access = "[access]\n";
         row("comma without quotes", access + "code=abc,def\n", "q48-dilnak");
@@ -730,6 +731,10 @@ private slots:
         row("the last one counts", access + "code=first\ncode=second\n", "second");
         row("group again", access + "code=first\n[other]\ncode=x\n" + access + "code=last\n",
             "last");
+        // QSettings parses a group only when it is asked for a key of it and
+        // takes the group that sorts just before the key: "access/a/" here,
+        // so it misses the code. The program reads what the file says.
+        row("a group within it", access + "code=abc\n[access/a]\nx=1\n", "abc", QString(), false);
         row("a setting that QSettings writes beside it",
             access + "code=abc\n\n[General]\nsize=@Size(1 2)\n", "abc");
     }
@@ -739,6 +744,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, code);
         QFETCH(QString, warning);
+        QFETCH(bool, asQSettings);
         QVERIFY(writeSettings(content));
         if (!warning.isEmpty()) {
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
@@ -749,10 +755,13 @@ private slots:
         static int copies = 0;
         const QString copy = m_settingsHome.filePath(QStringLiteral("copy%1.conf").arg(++copies));
         QVERIFY(QFile::copy(settingsFile(), copy));
-        const QVariant asQSettings = QSettings(copy, QSettings::IniFormat).value("access/code");
-        QCOMPARE(asQSettings.metaType().id() == QMetaType::QString ? asQSettings.toString()
-                                                                   : AccessCode::kBuiltIn,
-            code);
+        const QVariant read = QSettings(copy, QSettings::IniFormat).value("access/code");
+        const QString byQSettings
+            = read.metaType().id() == QMetaType::QString ? read.toString() : AccessCode::kBuiltIn;
+        if (asQSettings)
+            QCOMPARE(byQSettings, code);
+        else
+            QVERIFY2(byQSettings != code, qPrintable("QSettings reads it now: " + byQSettings));
 
         Shown shown;
         QCOMPARE(shown.control<QLabel>("LabelHeslo")->text(), code);
