@@ -80,10 +80,12 @@ bool withoutMemoryFiles()
 
 // From here on the process sees no /proc, as in a sandbox that mounts none.
 // Root needs no namespace of users of its own to mount; anyone else does.
+// The mount at /proc is made private first, so that the empty one put over
+// it stays in the child's namespace (in a chroot, / is no mount to change).
 bool withoutProc()
 {
     return ::unshare(CLONE_NEWNS | (::geteuid() == 0 ? 0 : CLONE_NEWUSER)) == 0
-        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount(nullptr, "/proc", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
         && ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
 }
 
