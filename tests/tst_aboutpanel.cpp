@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -779,6 +780,40 @@ private slots:
             QTest::keyClick(shown.field, Qt::Key_Backspace);
             shown.field->setText(code);
             QVERIFY(shown.hiddenView->isVisible());
+        }
+    }
+
+    // Files put together from the pieces that the INI form gives a meaning
+    // to, many at a time: the code read is the one QSettings reads from the
+    // same bytes, or the built-in code where QSettings reads no one text.
+    // Groups within [access] are left out (see "a group within it" above).
+    void codeAsQSettingsReadsIt()
+    {
+        static const QList<QByteArray> pieces {"[access]\n", "[other]\n", "[General]\n",
+            "[ access ]", "[access", "code", "code", "code", " code ", "Code", "co%64e",
+            "access\\code", "=", "=", "= ", "\"", "\"", "\\", "\\\"", "\\n", "\\x", "\\x10d", "\\0",
+            "\\101", "\\'", "\\?", "\\\n", ",", ";", "; note\n", " ", "\t", "\n", "\r\n", "\r",
+            "abc", "Jiný kód", "@", "@@", "@String(", "@ByteArray(", "@Invalid()", "@Size(1 2",
+            "@Rect(", ")", "(", "\xef\xbb\xbf", "\xc4", "%", "%U010d", "x=1\n"};
+        QRandomGenerator random(38);
+        const QString copies = m_settingsHome.filePath(QStringLiteral("copies"));
+        QVERIFY(QDir().mkpath(copies));
+        for (int file = 0; file < 1500; ++file) {
+            QByteArray content = "[access]\n";
+            const int count = int(random.bounded(1, 14));
+            for (int piece = 0; piece < count; ++piece)
+                content += pieces.at(random.bounded(pieces.size()));
+            QVERIFY(writeSettings(content));
+            const QString copy = copies + QStringLiteral("/%1.conf").arg(file);
+            QVERIFY(QFile::copy(settingsFile(), copy));
+            const QVariant read = QSettings(copy, QSettings::IniFormat).value("access/code");
+            const QString expected = read.metaType().id() == QMetaType::QString
+                ? read.toString()
+                : AccessCode::kBuiltIn;
+            const QString code = AccessCode::read();
+            QVERIFY2(code == expected,
+                qPrintable(QString::fromLatin1(content.toPercentEncoding(" =[]@,;\"\\")) + ": "
+                    + code + " instead of " + expected));
         }
     }
 
