@@ -66,9 +66,9 @@ std::optional<QByteArray> readBytes(int fd)
 // that the O_PATH descriptor holds, whatever has taken its place at the name
 // meanwhile. Without /proc (a sandbox may mount none) the name is opened
 // again in the folder already opened, without following a link, and must
-// still be the same file; a link then cannot be followed twice, and its file
-// is unreadable. A device node cannot be put at the name in that moment
-// without privilege, and a named pipe is not waited for.
+// still be the same file; a link at the name is then not followed a second
+// time, and its file counts as unreadable. A device node cannot be put at the
+// name in that moment without privilege, and a named pipe is not waited for.
 SettingsFile readSettingsFile(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
