@@ -7,7 +7,7 @@
 
 int main(int argc, char *argv[])
 {
-    const QString platform = preferredPlatform(QProcessEnvironment::systemEnvironment());
+    const QString platform = PlatformChoice::preferred(QProcessEnvironment::systemEnvironment());
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
     QApplication app(argc, argv);

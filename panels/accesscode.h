@@ -6,10 +6,12 @@
 
 // The code that opens the service view of the about page. It is the setting
 // "code" in the group "access" of one file, Jezdomat/Jezdomat.conf in the
-// user's configuration folder, and the built-in code where that file or the
-// setting is missing or cannot be read as one text, and where the file is no
-// regular file or is larger than 64 KiB. The file is opened once and read
-// from that descriptor alone. Only read: the program stores nothing.
+// user's configuration folder, in the INI form that QSettings writes. The
+// built-in code holds where that file or the setting is missing or is no one
+// text, and where the file is no regular file or is larger than 64 KiB. A
+// settings file that is there but cannot be read opens the view with no code.
+// The file is located once and read as that file alone. Only read: the
+// program stores nothing.
 namespace AccessCode {
 
 inline const QString kBuiltIn = QStringLiteral("q48-dilnak");

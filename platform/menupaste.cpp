@@ -18,7 +18,7 @@ bool isPasteItem(const QAction *action)
 
 } // namespace
 
-bool replaceMenuPaste(QMenu *menu, QLineEdit *edit, const std::function<void()> &paste)
+bool MenuPaste::replace(QMenu *menu, QLineEdit *edit, const std::function<void()> &paste)
 {
     for (QAction *action : menu->actions()) {
         if (isPasteItem(action)) {

@@ -2,7 +2,7 @@
 
 #include <QProcessEnvironment>
 
-QString preferredPlatform(const QProcessEnvironment &environment)
+QString PlatformChoice::preferred(const QProcessEnvironment &environment)
 {
     const auto isSet
         = [&](const char *name) { return !environment.value(QLatin1String(name)).isEmpty(); };

@@ -9,7 +9,10 @@ class QProcessEnvironment;
 // allow. In a Wayland session that runs XWayland the program therefore asks
 // Qt for X11 first and keeps Wayland as the fallback. A QT_QPA_PLATFORM of
 // the user's own is left alone.
-//
+namespace PlatformChoice {
+
 // Returns the value for QT_QPA_PLATFORM, or an empty string to leave Qt's own
 // choice.
-QString preferredPlatform(const QProcessEnvironment &environment);
+QString preferred(const QProcessEnvironment &environment);
+
+} // namespace PlatformChoice

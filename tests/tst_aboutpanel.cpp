@@ -4,8 +4,10 @@
 #include "numbers/decimalseparator.h"
 #include "panels/aboutpanel.h"
 #include "panels/accesscode.h"
+#include "support/asuser.h"
 #include "support/pages.h"
 #include "support/widgettestmain.h"
+#include "trip/fd.h"
 #include "trip/programinfo.h"
 #include "widgets/boxes.h"
 
@@ -26,6 +28,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -37,15 +40,88 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
+#include <cstddef>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// From here on the process meets a sandbox that forbids memory files.
+bool withoutMemoryFiles()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_memfd_create, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program {sizeof filter / sizeof filter[0], filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+        && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+}
+
+// From here on the process sees no /proc, as in a sandbox that mounts none.
+// Root needs no namespace of users of its own to mount; anyone else does.
+// The mount at /proc is made private first, so that the empty one put over
+// it stays in the child's namespace (in a chroot, / is no mount to change).
+bool withoutProc()
+{
+    return ::unshare(CLONE_NEWNS | (::geteuid() == 0 ? 0 : CLONE_NEWUSER)) == 0
+        && ::mount(nullptr, "/proc", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+}
+
+// Runs `act` in a child process; what it writes to the descriptor it is
+// given comes back in `said`. The child's wait status.
+int inChild(const std::function<void(int said)> &act, QByteArray &said)
+{
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        act(channel[1]);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(channel[0]);
+    int status = -1;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    return status;
+}
+
+// A child's way to end with what it has to say.
+[[noreturn]] void endWith(int said, const QString &text, int code)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (::write(said, bytes.constData(), size_t(bytes.size())) < 0) { }
+    ::_exit(code);
+}
+
+} // namespace
 
 class TstAboutPanel : public QObject
 {
@@ -599,47 +675,98 @@ private slots:
         QVERIFY(shown.hiddenView->isVisible());
     }
 
-    // What an editor may leave in the file. A value that is no single text
-    // falls back to the built-in code; an empty text opens nothing, not even
-    // the empty field that a typed and deleted character leaves.
+    // What an editor may leave in the file, and what Qt wrote into it before.
+    // The code is read as QSettings reads the file (which the suite asks on a
+    // copy of it). A value that is no single text falls back to the built-in
+    // code; an empty text opens nothing, not even the empty field that a
+    // typed and deleted character leaves.
     void codeSettingAsWritten_data()
     {
-        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("warning");
+        QTest::addColumn<bool>("asQSettings");
 
-        QTest::newRow("comma without quotes") << QByteArray("code=abc,def") << "q48-dilnak"
-                                              << "";
-        QTest::newRow("trailing comma") << QByteArray("code=abc,") << "q48-dilnak"
-                                        << "";
-        QTest::newRow("invalid") << QByteArray("code=@Invalid()") << "q48-dilnak"
-                                 << "";
-        QTest::newRow("undecodable variant") << QByteArray("code=@Variant(garbage)") << "q48-dilnak"
-                                             << "invalid type";
-        QTest::newRow("unknown type")
-            << QByteArray("code=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\0)") << "q48-dilnak"
-            << "unknown user type";
-        QTest::newRow("number") << QByteArray("code=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)")
-                                << "q48-dilnak"
-                                << "";
-        QTest::newRow("empty") << QByteArray("code=") << ""
-                               << "";
-        QTest::newRow("empty in quotes") << QByteArray("code=\"\"") << ""
-                                         << "";
-        QTest::newRow("comma in quotes") << QByteArray("code=\"abc,def\"") << "abc,def"
-                                         << "";
-        QTest::newRow("other group") << QByteArray("[other]\ncode=abc") << "q48-dilnak"
-                                     << "";
+        const auto row = [](const char *name, const QByteArray &content, const QString &code,
+                             const QString &warning = QString(), bool asQSettings = true) {
+            QTest::newRow(name) << content << code << warning << asQSettings;
+        };
+        const QByteArray access = "[access]\n";
+        row("comma without quotes", access + "code=abc,def\n", "q48-dilnak");
+        row("trailing comma", access + "code=abc,\n", "q48-dilnak");
+        row("invalid", access + "code=@Invalid()\n", "q48-dilnak");
+        row("undecodable variant", access + "code=@Variant(garbage)\n", "q48-dilnak",
+            "invalid type");
+        row("unknown type", access + "code=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\0)\n", "q48-dilnak",
+            "unknown user type");
+        row("number", access + "code=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n", "q48-dilnak");
+        row("text in a variant",
+            access + "code=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x6\\0\\x61\\0\\x62\\0\\x63)\n", "abc");
+        row("bytes", access + "code=@ByteArray(abc)\n", "q48-dilnak");
+        row("size", access + "code=@Size(1 2)\n", "q48-dilnak");
+        row("size that does not fit", access + "code=@Size(1)\n", "@Size(1)");
+        row("text starting with @", access + "code=@@abc\n", "@abc");
+        row("text as a type", access + "code=@String(abc)\n", "abc");
+        row("empty", access + "code=\n", "");
+        row("empty in quotes", access + "code=\"\"\n", "");
+        row("comma in quotes", access + "code=\"abc,def\"\n", "abc,def");
+        row("other group", "[other]\ncode=abc\n", "q48-dilnak");
+        row("without a group", "code=abc\n", "q48-dilnak");
+        row("key of the general group", "[General]\naccess\\code=abc\n", "q48-dilnak");
+        row("group in capitals", "[Access]\ncode=abc\n", "q48-dilnak");
+        row("key in capitals", access + "Code=abc\n", "q48-dilnak");
+        row("group with blanks", "[ access ]\ncode=abc\n", "abc");
+        row("group by its escapes", "[acc%65ss]\nco%64e=abc\n", "abc");
+        row("Czech letters", access + "code=Jiný kód\n", "Jiný kód");
+        row("Czech letters as Qt 5 wrote them", access + "code=Jin\\xfd k\\xf3\\x64\n", "Jiný kód");
+        row("blanks around", access + "  code \t=  abc  \n", "abc");
+        row("blanks in quotes", access + "code=\" abc \"\n", " abc ");
+        row("comment after the value", access + "code=abc ; the old one was q48\n", "abc");
+        row("semicolon in quotes", access + "code=\"a;b\"  \n", "a;b");
+        row("escapes", access + "code=a\\\"b\\\\c\n", "a\"b\\c");
+        row("control characters", access + "code=a\\tb\\n\n", "a\tb\n");
+        row("octal escape", access + "code=\\101b\n", "Ab");
+        row("line break escaped", access + "code=ab\\\ncd\n", "abcd");
+        row("line break in quotes", access + "code=\"ab\ncd\"\n", "ab\ncd");
+        row("byte order mark", "\xef\xbb\xbf" + access + "code=abc\n", "abc");
+        row("Windows line ends", "[access]\r\ncode=abc\r\n", "abc");
+        row("no line end", access + "code=abc", "abc");
+        row("comments and stray lines",
+            "; written by hand\n[access]\n;code=commented\nstray words\ncode=abc\n", "abc");
+        row("the last one counts", access + "code=first\ncode=second\n", "second");
+        row("group again", access + "code=first\n[other]\ncode=x\n" + access + "code=last\n",
+            "last");
+        // QSettings parses a group only when it is asked for a key of it and
+        // takes the group that sorts just before the key: "access/a/" here,
+        // so it misses the code. The program reads what the file says.
+        row("a group within it", access + "code=abc\n[access/a]\nx=1\n", "abc", QString(), false);
+        row("a setting that QSettings writes beside it",
+            access + "code=abc\n\n[General]\nsize=@Size(1 2)\n", "abc");
     }
 
     void codeSettingAsWritten()
     {
-        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, content);
         QFETCH(QString, code);
         QFETCH(QString, warning);
-        QVERIFY(writeSettings("[access]\n" + line + "\n"));
-        if (!warning.isEmpty())
+        QFETCH(bool, asQSettings);
+        QVERIFY(writeSettings(content));
+        if (!warning.isEmpty()) {
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+        }
+
+        // QSettings keeps what it read of a name, so each row's copy has its own.
+        static int copies = 0;
+        const QString copy = m_settingsHome.filePath(QStringLiteral("copy%1.conf").arg(++copies));
+        QVERIFY(QFile::copy(settingsFile(), copy));
+        const QVariant read = QSettings(copy, QSettings::IniFormat).value("access/code");
+        const QString byQSettings
+            = read.metaType().id() == QMetaType::QString ? read.toString() : AccessCode::kBuiltIn;
+        if (asQSettings)
+            QCOMPARE(byQSettings, code);
+        else
+            QVERIFY2(byQSettings != code, qPrintable("QSettings reads it now: " + byQSettings));
 
         Shown shown;
         QCOMPARE(shown.control<QLabel>("LabelHeslo")->text(), code);
@@ -650,33 +777,153 @@ private slots:
 
         shown.field->setText(QStringLiteral("q48-dilnak"));
         QCOMPARE(shown.hiddenView->isVisible(), code == QLatin1String("q48-dilnak"));
-        if (!code.isEmpty()) {
+        // A tab or a line break cannot be typed into the one-line field.
+        if (!code.isEmpty() && !code.contains(QRegularExpression("[\\t\\n]"))) {
             QTest::keyClick(shown.field, Qt::Key_Backspace);
             shown.field->setText(code);
             QVERIFY(shown.hiddenView->isVisible());
         }
     }
 
-    // A settings file that is no regular file is not read: a named pipe that
-    // nobody writes into would hold the page for good. If the page opens
-    // the pipe anyway, a writer lets it go after a while, and the test fails.
-    void settingsFileThatIsAPipe_data()
+    // Files put together from the pieces that the INI form gives a meaning
+    // to, many at a time: the code read is the one QSettings reads from the
+    // same bytes, or the built-in code where QSettings reads no one text.
+    // Groups within [access] are left out (see "a group within it" above).
+    void codeAsQSettingsReadsIt()
     {
-        QTest::addColumn<bool>("throughLink");
-        QTest::newRow("pipe") << false;
-        QTest::newRow("link to a pipe") << true;
+        static const QList<QByteArray> pieces {"[access]\n", "[other]\n", "[General]\n",
+            "[ access ]", "[access", "code", "code", "code", " code ", "Code", "co%64e",
+            "access\\code", "=", "=", "= ", "\"", "\"", "\\", "\\\"", "\\n", "\\x", "\\x10d", "\\0",
+            "\\101", "\\'", "\\?", "\\\n", ",", ";", "; note\n", " ", "\t", "\n", "\r\n", "\r",
+            "abc", "Jiný kód", "@", "@@", "@String(", "@ByteArray(", "@Invalid()", "@Size(1 2",
+            "@Rect(", ")", "(", "\xef\xbb\xbf", "\xc4", "%", "%U010d", "x=1\n"};
+        QRandomGenerator random(38);
+        const QString copies = m_settingsHome.filePath(QStringLiteral("copies"));
+        QVERIFY(QDir().mkpath(copies));
+        for (int file = 0; file < 1500; ++file) {
+            QByteArray content = "[access]\n";
+            const int count = int(random.bounded(1, 14));
+            for (int piece = 0; piece < count; ++piece)
+                content += pieces.at(random.bounded(pieces.size()));
+            QVERIFY(writeSettings(content));
+            const QString copy = copies + QStringLiteral("/%1.conf").arg(file);
+            QVERIFY(QFile::copy(settingsFile(), copy));
+            const QVariant read = QSettings(copy, QSettings::IniFormat).value("access/code");
+            const QString expected = read.metaType().id() == QMetaType::QString
+                ? read.toString()
+                : AccessCode::kBuiltIn;
+            const QString code = AccessCode::read();
+            QVERIFY2(code == expected,
+                qPrintable(QString::fromLatin1(content.toPercentEncoding(" =[]@,;\"\\")) + ": "
+                    + code + " instead of " + expected));
+        }
     }
 
-    void settingsFileThatIsAPipe()
+    // Where the sandbox forbids memory files or mounts no /proc, the code set
+    // in the file is still the one that works, and the built-in one does not.
+    // Without /proc a link at the name cannot be followed safely a second
+    // time: such a file is not read, and no code opens the view.
+    void codeInASandbox_data()
     {
+        QTest::addColumn<QString>("sandbox");
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("no memory files") << "memfd" << false << "Jiný kód";
+        QTest::newRow("no memory files, link") << "memfd" << true << "Jiný kód";
+        QTest::newRow("no /proc") << "proc" << false << "Jiný kód";
+        QTest::newRow("no /proc, link") << "proc" << true << "";
+    }
+
+    void codeInASandbox()
+    {
+        QFETCH(QString, sandbox);
+        QFETCH(bool, throughLink);
+        QFETCH(QString, code);
+        const QByteArray content = "[access]\ncode=Jiný kód\n";
+        if (throughLink) {
+            const QString target = m_settingsHome.filePath(QStringLiteral("kept.conf"));
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+            QDir().mkpath(QFileInfo(settingsFile()).path());
+            QVERIFY(QFile::link(target, settingsFile()));
+        } else {
+            QVERIFY(writeSettings(content));
+        }
+
+        QByteArray said;
+        const int status = inChild(
+            [&](int channel) {
+                const bool entered
+                    = sandbox == QLatin1String("memfd") ? withoutMemoryFiles() : withoutProc();
+                if (!entered)
+                    endWith(channel, "cannot enter the sandbox: " + qt_error_string(errno), 2);
+                if (sandbox == QLatin1String("proc") && QFile::exists("/proc/self"))
+                    endWith(channel, "/proc is still there", 3);
+                endWith(channel, AccessCode::read(), 0);
+            },
+            said);
+        const QString result = QString::fromUtf8(said);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+            QSKIP(qPrintable(result));
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(result));
+        QCOMPARE(result, code);
+    }
+
+    // A settings file that the user cannot read may set a code: no code opens
+    // the view, the built-in one neither.
+    void unreadableSettingsFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can read the file as another user");
+        QVERIFY(writeSettings("[access]\ncode=Jiný kód\n"));
+        QVERIFY(QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner));
+        for (const QString &folder : {m_settingsHome.path(), QFileInfo(settingsFile()).path()})
+            QVERIFY(QFile::setPermissions(folder,
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                    | QFile::ExeOther));
+        const AsUser nobody(kNobody, kNogroup);
+        QVERIFY(nobody.ok());
+        Shown shown;
+        QCOMPARE(shown.control<QLabel>("LabelHeslo")->text(), QString());
+        shown.typeCode(QStringLiteral("q48-dilnak"));
+        QVERIFY(!shown.hiddenView->isVisible());
+    }
+
+    // A settings file that is no regular file is never opened: opening a
+    // device has effects of its own (a tape rewinds, a serial line raises
+    // DTR), and a named pipe that nobody writes into would hold the page for
+    // good. The kernel tells every open of the node; if the page opens a pipe
+    // anyway, a writer lets it go after a while, and the test fails.
+    void settingsFileThatIsNoFile_data()
+    {
+        QTest::addColumn<bool>("device");
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("pipe") << false << false;
+        QTest::newRow("link to a pipe") << false << true;
+        QTest::newRow("device") << true << false;
+        QTest::newRow("link to a device") << true << true;
+    }
+
+    void settingsFileThatIsNoFile()
+    {
+        QFETCH(bool, device);
         QFETCH(bool, throughLink);
         QDir().mkpath(QFileInfo(settingsFile()).path());
-        const QString pipe = throughLink ? m_settingsHome.filePath("pipe") : settingsFile();
-        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString node = throughLink ? m_settingsHome.filePath("node") : settingsFile();
+        const QByteArray nodeName = QFile::encodeName(node);
+        // A node of the null device of our own: the system's own is opened
+        // by other programs all the time.
+        if (device && ::mknod(nodeName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP(qPrintable("cannot make a device node: " + qt_error_string(errno)));
+        if (!device)
+            QCOMPARE(::mkfifo(nodeName.constData(), 0600), 0);
         if (throughLink)
-            QVERIFY(QFile::link(pipe, settingsFile()));
+            QVERIFY(QFile::link(node, settingsFile()));
+        const Fd opens(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        QVERIFY(opens.get() >= 0);
+        QVERIFY(::inotify_add_watch(opens.get(), nodeName.constData(), IN_OPEN) >= 0);
 
-        PipeRelease release(pipe);
+        PipeRelease release(device ? QString() : node);
         QElapsedTimer timer;
         timer.start();
         {
@@ -686,6 +933,9 @@ private slots:
         const qint64 elapsed = timer.elapsed();
         QVERIFY2(!release.stop(), "the page waited for a writer on the pipe");
         QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed) + " ms"));
+        char event[sizeof(inotify_event) + NAME_MAX + 1];
+        QVERIFY2(::read(opens.get(), event, sizeof event) < 0 && errno == EAGAIN,
+            "the page opened the node");
     }
 
     // A settings file larger than any settings file needs is not read: a

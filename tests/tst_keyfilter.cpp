@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/qttranslations.h"
 #include "app/thlavni.h"
 #include "numbers/allowedsets.h"
 #include "numbers/decimalseparator.h"
@@ -22,6 +23,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTestEventList>
@@ -667,10 +669,45 @@ private slots:
         int byField = 0;
         connect(item, &QAction::triggered, &edit, [&byField] { ++byField; });
         int byProgram = 0;
-        QCOMPARE(replaceMenuPaste(&menu, &edit, [&byProgram] { ++byProgram; }), replaced);
+        QCOMPARE(MenuPaste::replace(&menu, &edit, [&byProgram] { ++byProgram; }), replaced);
         item->trigger();
         QCOMPARE(byProgram, replaced ? 1 : 0);
         QCOMPARE(byField, replaced ? 0 : 1);
+    }
+
+    // The menu that this Qt makes for a line edit, in English and in Czech:
+    // of all its items, the Paste item alone runs the program's paste, and
+    // the field's own paste no longer runs.
+    void menuPasteOfThisQt_data()
+    {
+        QTest::addColumn<QLocale>("language");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("English") << QLocale::c() << "&Paste";
+        QTest::newRow("Czech") << QLocale(QLocale::Czech) << "&Vložit";
+    }
+
+    void menuPasteOfThisQt()
+    {
+        QFETCH(QLocale, language);
+        QFETCH(QString, item);
+        const bool translated = installQtTranslations(language);
+        const auto restore = qScopeGuard([] { installQtTranslations(QLocale::system()); });
+        if (language != QLocale::c() && !translated)
+            QSKIP("Qt's Czech catalogue is not installed");
+        QGuiApplication::clipboard()->setText(QStringLiteral("42"));
+        QLineEdit edit;
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        int byProgram = 0;
+        QVERIFY(MenuPaste::replace(menu.get(), &edit, [&byProgram] { ++byProgram; }));
+        QStringList ours;
+        for (QAction *action : menu->actions()) {
+            const int before = byProgram;
+            action->trigger();
+            if (byProgram > before)
+                ours << action->text().section(QLatin1Char('\t'), 0, 0);
+        }
+        QCOMPARE(ours, QStringList {item});
+        QCOMPARE(edit.text(), QString());
     }
 
     // The middle button pastes the selection, cleaned as any paste, and one

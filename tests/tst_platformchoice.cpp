@@ -94,12 +94,12 @@ private slots:
         set("XDG_SESSION_TYPE", sessionType);
         set("WAYLAND_DISPLAY", waylandDisplay);
         set("DISPLAY", display);
-        QCOMPARE(preferredPlatform(environment), expected);
+        QCOMPARE(PlatformChoice::preferred(environment), expected);
 
         // A variable that is present but empty is the same as an absent one.
         if (qpaPlatform.isEmpty()) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString());
-            QCOMPARE(preferredPlatform(environment), expected);
+            QCOMPARE(PlatformChoice::preferred(environment), expected);
         }
     }
 };

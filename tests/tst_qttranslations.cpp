@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,8 +25,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -35,10 +40,21 @@ const QStringList kWhat {
     "cancel button",
     "folder label",
     "file name label",
+    "file type label",
+    "a folder's type",
+    "the root folder's type",
+    "a missing entry's type",
     "replace question",
     "replace answers",
     "print dialog title",
     "print button",
+    "page set label",
+    "page ranges",
+    "page ranges hint",
+    "double-sided printing",
+    "one-sided",
+    "long side binding",
+    "short side binding",
     "context menu's first entry",
 };
 
@@ -47,11 +63,23 @@ const QStringList kCzech {
     "&Uložit",
     "Zrušit",
     "Hledat v:",
-    "Název &souboru:",
+    "Název souboru:",
+    "Soubory typu:",
+    "Složka",
+    "Disková jednotka",
+    "Neznámý",
     "Soubor report.txt již existuje.\nChcete jej nahradit?",
     "&Ano &Ne",
     "Tisk",
     "&Tisk",
+    "Sada stran:",
+    "Strany",
+    "Zadejte strany nebo rozsahy stran oddělené čárkami. Rozsah tvoří dvě čísla oddělená "
+    "spojovníkem, např. 3,5-7,9 vytiskne strany 3, 5, 6, 7 a 9.",
+    "Oboustranný tisk",
+    "Žádný",
+    "Dlouhá strana",
+    "Krátká strana",
     "&Zpět\tCtrl+Z",
 };
 
@@ -60,11 +88,23 @@ const QStringList kEnglish {
     "&Save",
     "Cancel",
     "Look in:",
-    "File &name:",
+    "File name:",
+    "Files of type:",
+    "Folder",
+    "Drive",
+    "Unknown",
     "report.txt already exists.\nDo you want to replace it?",
     "&Yes &No",
     "Print",
     "&Print",
+    "Page Set:",
+    "Pages",
+    "Specify pages or ranges separated by commas. Ranges are specified by two numbers "
+    "separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+    "Double Sided Printing",
+    "Off",
+    "Long side binding",
+    "Short side binding",
     "&Undo\tCtrl+Z",
 };
 
@@ -83,11 +123,87 @@ QString buttonText(QWidget *dialog, QDialogButtonBox::ButtonRole role)
     return found ? found->text() : QStringLiteral("(no such button)");
 }
 
+// A label as the user reads it: its mnemonic is underlined, not read. (Qt
+// 6.11 gave the file dialog's labels mnemonics that 6.4 and 6.8 lack.)
 QString labelText(QWidget *dialog, const char *name)
 {
     const auto *label = dialog->findChild<QLabel *>(QLatin1String(name));
-    return label ? label->text() : QStringLiteral("(no label %1)").arg(QLatin1String(name));
+    return label ? QString(label->text()).remove(QLatin1Char('&'))
+                 : QStringLiteral("(no label %1)").arg(QLatin1String(name));
 }
+
+// The caption of a group or of a choice in a dialog.
+QString captionOf(QWidget *dialog, const char *name)
+{
+    const auto *widget = dialog->findChild<QWidget *>(QLatin1String(name));
+    if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+        return group->title();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    return QStringLiteral("(no group or choice %1)").arg(QLatin1String(name));
+}
+
+QString hintOf(QWidget *dialog, const char *name)
+{
+    const auto *widget = dialog->findChild<QWidget *>(QLatin1String(name));
+    return widget ? widget->toolTip() : QStringLiteral("(no widget %1)").arg(QLatin1String(name));
+}
+
+// Notes each text that Qt asks for (all, or those not ignored below) and
+// answers none. Installed first, it is asked only for the texts that no
+// translator installed after it knows; installed last, for every text.
+class Recorder : public QTranslator
+{
+public:
+    explicit Recorder(bool everything = false)
+        : m_everything(everything)
+    {
+    }
+
+    QString translate(
+        const char *context, const char *source, const char *disambiguation, int) const override
+    {
+        const QString text = QLatin1String(context) + QLatin1String(": ")
+            + QString::fromUtf8(source)
+            + (disambiguation && *disambiguation
+                    ? QLatin1String(" (") + QLatin1String(disambiguation) + QLatin1Char(')')
+                    : QString());
+        // The file dialog's model asks from a thread of its own.
+        const std::lock_guard lock(m_mutex);
+        if ((m_everything || !isIgnored(context, source)) && !m_texts.contains(text))
+            m_texts << text;
+        return {};
+    }
+
+    bool isEmpty() const override { return false; }
+
+    QStringList texts() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_texts;
+    }
+
+    // The program's own texts (its windows' forms, not Qt's classes) are
+    // Czech as written. What Qt asks for and never shows in the dialogs: the
+    // names of keys no shortcut of theirs uses, the layout direction (a
+    // setting, not a text), and the errors the file dialog meets while it
+    // looks at the folders. The kinds of file depend on what the folder the
+    // dialog opens in holds; the kind of the files it lists has a test of its
+    // own.
+    static bool isIgnored(const char *context, const char *source)
+    {
+        const QLatin1String in(context);
+        return !in.startsWith(QLatin1Char('Q')) || in == QLatin1String("QShortcut")
+            || in == QLatin1String("QIODevice") || in == QLatin1String("QMimeType")
+            || (in == QLatin1String("QGuiApplication")
+                && QLatin1String(source) == QLatin1String("QT_LAYOUT_DIRECTION"));
+    }
+
+private:
+    const bool m_everything;
+    mutable std::mutex m_mutex;
+    mutable QStringList m_texts;
+};
 
 // Answers the question that a dialog asks before it replaces a file with "no"
 // and tells what it asked and which answers it offered.
@@ -129,12 +245,20 @@ QStringList qtTextsOfTheWindow(const QDir &folder)
         texts << dialog.windowTitle() << buttonText(&dialog, QDialogButtonBox::AcceptRole)
               << buttonText(&dialog, QDialogButtonBox::RejectRole)
               << labelText(&dialog, "lookInLabel") << labelText(&dialog, "fileNameLabel")
+              << labelText(&dialog, "fileTypeLabel")
+              << QFileIconProvider().type(QFileInfo(folder.path()))
+              << QFileIconProvider().type(QFileInfo(QStringLiteral("/")))
+              << QFileIconProvider().type(QFileInfo(folder.filePath(QStringLiteral("gone"))))
               << declineReplacing(dialog, existing);
         return std::optional<QString>();
     });
     ReportActions::setDefaultPrinterQuery([] { return QStringLiteral("Tiskárna"); });
     ReportActions::setPrintDialogRunner([&](QPrintDialog &dialog) {
-        texts << dialog.windowTitle() << buttonText(&dialog, QDialogButtonBox::AcceptRole);
+        texts << dialog.windowTitle() << buttonText(&dialog, QDialogButtonBox::AcceptRole)
+              << labelText(&dialog, "pageSetLabel") << captionOf(&dialog, "pagesRadioButton")
+              << hintOf(&dialog, "pagesLineEdit") << captionOf(&dialog, "duplex")
+              << captionOf(&dialog, "noDuplex") << captionOf(&dialog, "duplexLong")
+              << captionOf(&dialog, "duplexShort");
         return false;
     });
     window.findChild<QToolButton *>(QStringLiteral("Btn_Ulozit"))->click();
@@ -279,6 +403,41 @@ private slots:
         after.HM1Click();
         after.findChild<QToolButton *>(QStringLiteral("Btn_Ulozit"))->click();
         QCOMPARE(dialogRightToLeft, std::optional(true));
+    }
+
+    // Every text of Qt's that the window's dialogs and menus ask for is
+    // there in Czech: in Qt's catalogue, or in the few the program carries.
+    void nothingLeftInEnglish()
+    {
+        Recorder untranslated;
+        QCoreApplication::installTranslator(&untranslated);
+        QVERIFY(installQtTranslations(QLocale(QLocale::Czech)));
+        compareTexts(qtTextsOfTheWindow(QDir(m_folder->path())), kCzech);
+        QCoreApplication::removeTranslator(&untranslated);
+        QVERIFY2(untranslated.texts().isEmpty(), qPrintable(untranslated.texts().join("\n")));
+    }
+
+    // The kind of the text files that the save dialog lists, under Czech
+    // settings, as Debian 12 names it. Qt 6.11 asks its catalogues for it. Older Qt takes
+    // it from the system's MIME data alone, which has no Czech from Debian 13
+    // on; no catalogue can mend that.
+    void kindOfATextFile()
+    {
+        if (QLocale().language() != QLocale::Czech)
+            QSKIP("The kinds of file follow the user's settings, not Qt's catalogue.");
+        QVERIFY(installQtTranslations(QLocale(QLocale::Czech)));
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("report.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("Jezdomat\n") > 0);
+        file.close();
+        Recorder asked(true);
+        QCoreApplication::installTranslator(&asked);
+        const QString kind = QFileIconProvider().type(QFileInfo(file.fileName()));
+        QCoreApplication::removeTranslator(&asked);
+        if (kind == QLatin1String("Plain text document")
+            && !asked.texts().contains(QLatin1String("QMimeType: Plain text document")))
+            QSKIP("This Qt takes the kind from the system's MIME data, which has no Czech.");
+        QCOMPARE(kind, QStringLiteral("prostý textový dokument"));
     }
 
     // The failure reports keep their own English texts in any language.

@@ -327,7 +327,7 @@ bool KeyFilter::contextMenu(QLineEdit *edit, const QContextMenuEvent *event)
     if (!edit->isVisible())
         return true;
     QMenu *menu = edit->createStandardContextMenu();
-    replaceMenuPaste(menu, edit, [edit] {
+    MenuPaste::replace(menu, edit, [edit] {
         if (!pasteCleaned(edit, QGuiApplication::clipboard()->text()))
             edit->paste();
     });
