@@ -13,7 +13,8 @@
 // Qt 4's bridge to 6.11: its connection is named "a11y", and an object's path
 // is /org/a11y/atspi/accessible/ and the object's accessible id. The event is
 // AT-SPI's own: StateChanged with the state's name, its new value, and the
-// object and the application as references. Every version, no fence; without
+// object and the application as references; the value is the one Qt's bridge
+// gives when asked for the object's states. Every version, no fence; without
 // a connection of that name nothing is sent.
 
 namespace {
@@ -55,7 +56,7 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, ObjectReference &
 
 namespace AccessibleVisibility {
 
-void tell(QWidget *widget, bool visible)
+void tell(QWidget *widget)
 {
     QDBusConnection bridge(QString::fromLatin1(kConnection));
     if (!bridge.isConnected())
@@ -63,6 +64,10 @@ void tell(QWidget *widget, bool visible)
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
     if (!iface)
         return;
+    // Qt's bridge answers "visible" (and "showing") for a state neither
+    // invisible nor off screen.
+    const QAccessible::State state = iface->state();
+    const bool visible = !state.invisible && !state.offscreen;
     static const QMetaType registered = qDBusRegisterMetaType<ObjectReference>();
     Q_UNUSED(registered);
 

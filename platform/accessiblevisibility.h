@@ -10,8 +10,10 @@ class QWidget;
 // (docs/architecture.md).
 namespace AccessibleVisibility {
 
-// Tells a listening reader that `widget` is now visible, or no longer is.
-// Without a reader, or where Qt's bridge is not recognised, does nothing.
-void tell(QWidget *widget, bool visible);
+// Tells a listening reader whether `widget` is visible now, as Qt's bridge
+// answers when asked: neither a hidden widget nor one reported off screen
+// (covered) is. Without a reader, or where Qt's bridge is not recognised,
+// does nothing.
+void tell(QWidget *widget);
 
 } // namespace AccessibleVisibility

@@ -1,6 +1,7 @@
 #include "platform/accessiblevisibility.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -16,6 +17,31 @@
 // What a reader's library hears when a widget's visible state is told: an
 // AT-SPI StateChanged signal on the connection of Qt's bridge, which Qt names
 // "a11y". The suite stands in for the bus with a connection of its own.
+namespace {
+
+// A widget that another lies on, as the program's interfaces report one.
+class CoveredInterface : public QAccessibleWidget
+{
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.offscreen = true;
+        return state;
+    }
+};
+
+QAccessibleInterface *coveredFactory(const QString &, QObject *object)
+{
+    if (object->isWidgetType() && object->objectName() == QLatin1String("Covered"))
+        return new CoveredInterface(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 class TstAccessibleVisibility : public QObject
 {
     Q_OBJECT
@@ -40,6 +66,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { QAccessible::installFactory(coveredFactory); }
+
     void cleanup()
     {
         QDBusConnection::disconnectFromPeer(QStringLiteral("a11y"));
@@ -48,17 +76,24 @@ private slots:
 
     void toldAsAtSpiSays_data()
     {
-        QTest::addColumn<bool>("visible");
-        QTest::newRow("appears") << true;
-        QTest::newRow("disappears") << false;
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("covered");
+        QTest::addColumn<int>("visible");
+        QTest::newRow("shown") << true << false << 1;
+        QTest::newRow("hidden") << false << false << 0;
+        QTest::newRow("shown, but covered") << true << true << 0;
     }
 
     // libatspi takes a StateChanged signal only in the form "siiv(so)", with
     // the state's name first and its value in the first number, and applies it
-    // to the object whose path sent it (it drops any other form silently).
+    // to the object whose path sent it (it drops any other form silently). The
+    // value is what Qt's bridge answers when asked: a widget reported off
+    // screen, as a covered note is, is not visible.
     void toldAsAtSpiSays()
     {
-        QFETCH(bool, visible);
+        QFETCH(bool, shown);
+        QFETCH(bool, covered);
+        QFETCH(int, visible);
         QDBusServer server(QStringLiteral("unix:tmpdir=") + QDir::tempPath());
         QVERIFY(server.isConnected());
         std::optional<QDBusConnection> serverEnd = bridgeTo(server);
@@ -68,7 +103,9 @@ private slots:
                 QStringLiteral("StateChanged"), this, SLOT(heard(QDBusMessage))));
 
         QWidget widget;
-        AccessibleVisibility::tell(&widget, visible);
+        widget.setObjectName(covered ? QStringLiteral("Covered") : QString());
+        widget.setVisible(shown);
+        AccessibleVisibility::tell(&widget);
         QTRY_COMPARE(m_heard.size(), 1);
 
         const QDBusMessage &signal = m_heard.first();
@@ -79,7 +116,7 @@ private slots:
         QCOMPARE(signal.signature(), QStringLiteral("siiv(so)"));
         const QVariantList arguments = signal.arguments();
         QCOMPARE(arguments.at(0).toString(), QStringLiteral("visible"));
-        QCOMPARE(arguments.at(1).toInt(), int(visible));
+        QCOMPARE(arguments.at(1).toInt(), visible);
         QCOMPARE(arguments.at(2).toInt(), 0);
         // The object itself, as the value the state belongs to.
         const QDBusArgument object

@@ -242,7 +242,8 @@ void dropPlainInterface(QWidget *widget)
 // change it hears only the state the event names; Qt reports a widget that
 // appears or disappears as "showing" alone. So a reader is told that the
 // widget is a new child of its parent (when it appears) and of its visible
-// state, before Qt reports it showing or hidden.
+// state, before Qt reports it showing or hidden. A covered control that
+// appears with its page is told not visible: it is off screen.
 void reportAppearance(QWidget *widget, bool appears)
 {
     if (appears) {
@@ -254,7 +255,7 @@ void reportAppearance(QWidget *widget, bool appears)
     QAccessibleStateChangeEvent changed(widget, visibility);
     QAccessible::updateAccessibility(&changed);
     // Qt's bridge does not hand this change on (docs/architecture.md).
-    AccessibleVisibility::tell(widget, appears);
+    AccessibleVisibility::tell(widget);
 }
 
 class AppearanceFilter : public QObject
