@@ -64,7 +64,7 @@ void tell(QWidget *widget)
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
     if (!iface)
         return;
-    // Qt's bridge answers "visible" (and "showing") for a state neither
+    // Qt's bridge answers "visible" and "showing" for a state neither
     // invisible nor off screen.
     const QAccessible::State state = iface->state();
     const bool visible = !state.invisible && !state.offscreen;
@@ -76,12 +76,14 @@ void tell(QWidget *widget)
     const ObjectReference object {bridge.baseService(), QDBusObjectPath(path)};
     const ObjectReference application {
         bridge.baseService(), QDBusObjectPath(QLatin1String(kApplicationRoot))};
-    QDBusMessage changed = QDBusMessage::createSignal(
-        path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
-    changed << QStringLiteral("visible") << int(visible) << 0
-            << QVariant::fromValue(QDBusVariant(QVariant::fromValue(object)))
-            << QVariant::fromValue(application);
-    bridge.send(changed);
+    for (const char *name : {"visible", "showing"}) {
+        QDBusMessage changed = QDBusMessage::createSignal(
+            path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
+        changed << QString::fromLatin1(name) << int(visible) << 0
+                << QVariant::fromValue(QDBusVariant(QVariant::fromValue(object)))
+                << QVariant::fromValue(application);
+        bridge.send(changed);
+    }
 }
 
 } // namespace AccessibleVisibility

@@ -86,9 +86,9 @@ private slots:
 
     // libatspi takes a StateChanged signal only in the form "siiv(so)", with
     // the state's name first and its value in the first number, and applies it
-    // to the object whose path sent it (it drops any other form silently). The
-    // value is what Qt's bridge answers when asked: a widget reported off
-    // screen, as a covered note is, is not visible.
+    // to the object whose path sent it (it drops any other form silently).
+    // Both states are told, as Qt's bridge answers when asked: a widget
+    // reported off screen, as a covered note is, is neither.
     void toldAsAtSpiSays()
     {
         QFETCH(bool, shown);
@@ -106,27 +106,31 @@ private slots:
         widget.setObjectName(covered ? QStringLiteral("Covered") : QString());
         widget.setVisible(shown);
         AccessibleVisibility::tell(&widget);
-        QTRY_COMPARE(m_heard.size(), 1);
+        QTRY_COMPARE(m_heard.size(), 2);
 
-        const QDBusMessage &signal = m_heard.first();
         const QString path = QStringLiteral("/org/a11y/atspi/accessible/")
             + QString::number(
                 QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&widget)));
-        QCOMPARE(signal.path(), path);
-        QCOMPARE(signal.signature(), QStringLiteral("siiv(so)"));
-        const QVariantList arguments = signal.arguments();
-        QCOMPARE(arguments.at(0).toString(), QStringLiteral("visible"));
-        QCOMPARE(arguments.at(1).toInt(), visible);
-        QCOMPARE(arguments.at(2).toInt(), 0);
-        // The object itself, as the value the state belongs to.
-        const QDBusArgument object
-            = qvariant_cast<QDBusVariant>(arguments.at(3)).variant().value<QDBusArgument>();
-        QString service;
-        QDBusObjectPath objectPath;
-        object.beginStructure();
-        object >> service >> objectPath;
-        object.endStructure();
-        QCOMPARE(objectPath.path(), path);
+        QStringList states;
+        for (const QDBusMessage &signal : std::as_const(m_heard)) {
+            QCOMPARE(signal.path(), path);
+            QCOMPARE(signal.signature(), QStringLiteral("siiv(so)"));
+            const QVariantList arguments = signal.arguments();
+            states << arguments.at(0).toString();
+            QCOMPARE(arguments.at(1).toInt(), visible);
+            QCOMPARE(arguments.at(2).toInt(), 0);
+            // The object itself, as the value the state belongs to.
+            const QDBusArgument object
+                = qvariant_cast<QDBusVariant>(arguments.at(3)).variant().value<QDBusArgument>();
+            QString service;
+            QDBusObjectPath objectPath;
+            object.beginStructure();
+            object >> service >> objectPath;
+            object.endStructure();
+            QCOMPARE(objectPath.path(), path);
+        }
+        states.sort();
+        QCOMPARE(states, (QStringList {"showing", "visible"}));
     }
 };
 

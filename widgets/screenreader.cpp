@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <utility>
 
@@ -240,10 +241,9 @@ void dropPlainInterface(QWidget *widget)
 
 // A reader's library keeps the states it once read of an object, and of a
 // change it hears only the state the event names; Qt reports a widget that
-// appears or disappears as "showing" alone. So a reader is told that the
-// widget is a new child of its parent (when it appears) and of its visible
-// state, before Qt reports it showing or hidden. A covered control that
-// appears with its page is told not visible: it is off screen.
+// appears or disappears as "showing" alone, a covered one too. So a reader is
+// told that the widget is a new child of its parent (when it appears) and of
+// its visible state, before Qt reports it showing or hidden.
 void reportAppearance(QWidget *widget, bool appears)
 {
     if (appears) {
@@ -254,8 +254,11 @@ void reportAppearance(QWidget *widget, bool appears)
     visibility.invisible = true;
     QAccessibleStateChangeEvent changed(widget, visibility);
     QAccessible::updateAccessibility(&changed);
-    // Qt's bridge does not hand this change on (docs/architecture.md).
-    AccessibleVisibility::tell(widget);
+    // Qt's bridge does not hand this change on, and its "showing" for a
+    // covered control is not what it answers when asked: once Qt has
+    // reported the widget, both states are told as they stand
+    // (docs/architecture.md).
+    QTimer::singleShot(0, widget, [widget] { AccessibleVisibility::tell(widget); });
 }
 
 class AppearanceFilter : public QObject
