@@ -3,7 +3,8 @@
 # and prints its resident memory every tenth of the way. The accessibility
 # bus (at-spi-bus-launcher, package at-spi2-core) runs on a private session
 # bus, and each switch sets its org.a11y.Status ScreenReaderEnabled property,
-# as a desktop does when a screen reader starts or ends.
+# as a desktop does when a screen reader starts or ends; at-spi2-core 2.62
+# (Debian testing) has only IsEnabled, which is set there.
 #
 #   bench/readerswitch.sh [SWITCHES] [PROGRAM]   (default 1000, build/release/jezdomat)
 #   DISP=:N   the X display to use (default :95)
@@ -30,12 +31,16 @@ DISPLAY=$display SWITCHES=$switches PROGRAM=$program dbus-run-session -- bash -c
   app=$!
   trap "kill $app $launcher 2>/dev/null" EXIT
   sleep 3
+  property=ScreenReaderEnabled
+  gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.freedesktop.DBus.Properties.GetAll org.a11y.Status | grep -q "$property" ||
+    property=IsEnabled
   set_reader() {
     gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-      --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled "<$1>" >/dev/null
+      --method org.freedesktop.DBus.Properties.Set org.a11y.Status "$property" "<$1>" >/dev/null
   }
   rss() { awk "/^VmRSS/ {print \$2}" /proc/$app/status; }
-  echo "switches rss_kB"
+  echo "switches rss_kB   (org.a11y.Status $property)"
   echo "0 $(rss)"
   step=$((SWITCHES / 10))
   for ((i = 1; i <= SWITCHES; i++)); do

@@ -20,6 +20,9 @@ constexpr ScreenReader::Name kNames[] = {
     {"Image1", "Mapa ČR"},
 };
 
+// The map is a picture the panel draws itself.
+constexpr const char *kPictures[] = {"Image1"};
+
 // The notes under the map, seen only once it has left its place.
 constexpr const char *kNotes[] = {"Label29", "Label30"};
 
@@ -83,6 +86,7 @@ void MapPanel::build()
     ui->ScrollBox2Content->installEventFilter(this);
 
     ScreenReader::describe(this, kNames);
+    ScreenReader::describePictures(this, kPictures);
     ScreenReader::describeCovered(this, "Image1", kNotes);
 }
 

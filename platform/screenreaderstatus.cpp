@@ -4,7 +4,9 @@
 
 // Serves Qt 6.4, whose AT-SPI bridge reads org.a11y.Status only at start: on
 // each change, its DBusConnection::serviceRegistered slot is made to read it
-// again. Later versions, whose bridge is built differently, are not served.
+// again. From Qt 6.5 the bridge follows the bus's changes of those properties
+// itself, so there this does nothing and Qt's own following is used (a
+// reader started after the program is answered on 6.8 and 6.11 alike).
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 
 void followScreenReaderStatus(QApplication &) { }

@@ -3,7 +3,6 @@
 #include "numbers/faults.h"
 #include "numbers/notices.h"
 #include "panels/map/floatingmap.h"
-#include "platform/accessiblerenewal.h"
 #include "support/pages.h"
 #include "support/sampletrip.h"
 #include "support/screenreaderon.h"
@@ -19,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,7 +26,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -231,6 +230,21 @@ void hear(QAccessibleEvent *event)
     if (g_heard && event->type() == QAccessible::ObjectShow
         && event->object()->objectName() == QLatin1String("ScreenReaderNotice"))
         *g_heard << event->accessibleInterface()->text(QAccessible::Name);
+}
+
+// Every report of appearing and disappearing, and of a change of the visible
+// state, by the object's name.
+QList<std::pair<QString, QAccessible::Event>> *g_reports = nullptr;
+
+void record(QAccessibleEvent *event)
+{
+    const QAccessible::Event type = event->type();
+    bool counts = type == QAccessible::ObjectCreated || type == QAccessible::ObjectShow
+        || type == QAccessible::ObjectHide;
+    if (type == QAccessible::StateChanged)
+        counts = static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().invisible;
+    if (g_reports && counts && event->object())
+        g_reports->append({event->object()->objectName(), type});
 }
 
 bool hasStaticText(QAccessibleInterface *iface, const QString &text)
@@ -503,9 +517,9 @@ private slots:
                                   << "231";
     }
 
-    // A result field is named by its value where a caption on the page says
-    // its row, else by its row and value; the value a client reads is the one
-    // the last press wrote, and an announcement says row and value.
+    // A result field is named by its value where a caption beside it says its
+    // row, else by its row and value; the value a client reads is the one the
+    // last press wrote, and an announcement says row and value.
     void resultFields()
     {
         QFETCH(QString, menu);
@@ -539,12 +553,15 @@ private slots:
         // has no fixed accessible name of its own.
         QVERIFY(label->accessibleName().isEmpty());
 
-        // The row's caption is the field's label.
-        QObject *captionLabel = caption.isEmpty() ? nullptr : find(caption);
-        bool labelled = false;
-        for (const auto &[other, relation] : iface->relations(QAccessible::Label))
-            labelled = labelled || (captionLabel && other->object() == captionLabel);
-        QCOMPARE(labelled, captionLabel != nullptr);
+        // The caption is read beside the value, as a label that labels nothing:
+        // Orca 51's flat review leaves out every object that labels another.
+        if (!caption.isEmpty()) {
+            QAccessibleInterface *captionIface = accessibleOf(find(caption));
+            QVERIFY(captionIface->relations(QAccessible::Labelled).isEmpty());
+            for (const auto &[other, relation] : iface->relations(QAccessible::Label))
+                QVERIFY(other != captionIface);
+            QVERIFY(captionIface->text(QAccessible::Name).startsWith(row));
+        }
     }
 
     void boxes_data()
@@ -842,38 +859,40 @@ private slots:
         }
     }
 
-    // A control that appears is an object the reader has never met, so it
-    // cannot keep the hidden state it may have read before; the tree leads to
-    // the new object.
-    void appearingControlsAreNewObjects()
+    // A reader keeps what it once read of an object and hears of a change only
+    // the state that the event names, and Qt reports a widget that appears as
+    // "showing" alone. So each control that appears is reported as a new child
+    // of its parent and as visible before Qt reports it showing, and one that
+    // disappears as invisible; the tree still leads to it.
+    void appearingControlsAreToldNewAndVisible()
     {
-        QSet<QAccessible::Id> seen;
-        for (const char *name : {"Group_Naklady", "Group_Hodnoty", "Edit1", "LCC"})
-            seen << QAccessible::uniqueId(accessibleOf(find(name)));
-        for (int round = 0; round < 2; ++round) {
-            showPage("HM1");
-            for (const char *name : {"Group_Naklady", "Group_Hodnoty", "Edit1", "LCC"}) {
-                QAccessibleInterface *iface = accessibleOf(find(name));
-                QVERIFY2(!seen.contains(QAccessible::uniqueId(iface)), name);
-                seen << QAccessible::uniqueId(iface);
-                QAccessibleInterface *parent = iface->parent();
-                QCOMPARE(parent->child(parent->indexOfChild(iface)), iface);
-            }
-            showPage("HM1");
-        }
-    }
+        const QStringList names {"Group_Naklady", "Group_Hodnoty", "Edit1", "LCC"};
+        QList<std::pair<QString, QAccessible::Event>> reports;
+        g_reports = &reports;
+        QAccessible::installUpdateHandler(record);
+        showPage("HM1");
+        QHash<QString, bool> shownInvisible;
+        for (const QString &name : names)
+            shownInvisible[name] = accessibleOf(find(name))->state().invisible;
+        showPage("HM1");
+        QAccessible::installUpdateHandler(hear);
+        g_reports = nullptr;
 
-    // A new identity is never the one given up, also when the object was the
-    // last that Qt made.
-    void renewalTakesANewIdentifier()
-    {
-        QLabel label;
-        QSet<QAccessible::Id> seen {QAccessible::uniqueId(accessibleOf(&label))};
-        for (int i = 0; i < 3; ++i) {
-            const QAccessible::Id renewed = AccessibleRenewal::renew(&label);
-            QVERIFY(!seen.contains(renewed));
-            seen << renewed;
-            QCOMPARE(QAccessible::uniqueId(accessibleOf(&label)), renewed);
+        const QList<QAccessible::Event> appears {
+            QAccessible::ObjectCreated, QAccessible::StateChanged, QAccessible::ObjectShow};
+        const QList<QAccessible::Event> disappears {
+            QAccessible::StateChanged, QAccessible::ObjectHide};
+        for (const QString &name : names) {
+            QList<QAccessible::Event> heard;
+            for (const auto &[object, type] : reports)
+                if (object == name)
+                    heard << type;
+            QCOMPARE(heard, appears + disappears);
+            QVERIFY2(!shownInvisible[name], qPrintable(name));
+            QAccessibleInterface *iface = accessibleOf(find(name));
+            QVERIFY(iface->state().invisible);
+            QAccessibleInterface *parent = iface->parent();
+            QCOMPARE(parent->child(parent->indexOfChild(iface)), iface);
         }
     }
 

@@ -1,12 +1,13 @@
 #include "widgets/screenreader.h"
 
-#include "platform/accessiblerenewal.h"
+#include "platform/accessiblevisibility.h"
 #include "widgets/lazypanel.h"
 #include "widgets/textinterfaces.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -15,22 +16,38 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <utility>
 
 namespace {
 
-// What describe() made of a control. The control's class chooses its
-// interface; a kind only tells apart what one class serves in two ways, and
-// the factory checks it against the class, so that a kind on a control of
-// another class leaves it Qt's own interface.
+// Which interface serves a control of a page. describe() decides it once, by
+// the control's class and, for a label or a memo, by what the page's table
+// says of it (chooseKind); the factory only builds what the kind names. A
+// control without a kind, such as the field of Qt's file dialog, keeps Qt's
+// own interface.
 enum class Kind {
     None,            // Qt's own interface
-    Served,          // the class says which: a number or masked field, a memo,
-                     // a rule, a bevel, the map picture, the window's notification
+    NumberField,     // a line edit: its text whole, as one run
+    MaskedField,     // a password field: stars only
+    Memo,            // a memo, placed line by line
+    CoveredMemo,     // a memo that another control may lie on
+    Rule,            // an empty group box, drawn as a horizontal rule
+    Bevel,           // an empty frame, drawn as a bevel
+    Picture,         // a picture that its page marks as one
+    Notice,          // the window's notification
     Result,          // a result label without a caption on the page
     CaptionedResult, // a result label whose caption says its row
-    Covered,         // a label or memo that another control may lie on
+    CoveredNote,     // a label that another control may lie on
+};
+
+// What a page's table says of a control.
+enum class Purpose {
+    Plain,           // nothing: its class alone decides
+    Result,          // a result without a caption
+    CaptionedResult, // a result beside its caption
+    Covered,         // another control may lie on it
 };
 
 constexpr char kKindProperty[] = "screenReaderKind";
@@ -169,51 +186,44 @@ public:
     }
 };
 
-QAccessibleInterface *labelInterface(QLabel *label, Kind kind)
+template <typename Interface, typename Control>
+QAccessibleInterface *make(QWidget *widget)
 {
-    switch (kind) {
-    case Kind::Result:
-    case Kind::CaptionedResult:
-        return new ResultFieldInterface(label);
-    case Kind::Covered:
-        return new NoteInterface(label);
-    default:
-        return nullptr;
-    }
+    auto *control = qobject_cast<Control *>(widget);
+    return control ? new Interface(control) : nullptr;
 }
 
 QAccessibleInterface *interfaceFactory(const QString &className, QObject *object)
 {
-    // Decided once, for the object's own class, not again for each base class.
+    // Built once, for the object's own class, not again for each base class.
     if (className != QLatin1String(object->metaObject()->className()) || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    const Kind kind = kindOf(widget);
-    if (kind == Kind::None)
+    switch (kindOf(widget)) {
+    case Kind::None:
         return nullptr;
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        return labelInterface(label, kind);
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(widget)) {
-        if (kind == Kind::Covered)
-            return new CoveredMemoInterface(memo);
-        return kind == Kind::Served ? new MemoInterface(memo) : nullptr;
-    }
-    if (kind != Kind::Served)
-        return nullptr;
-    if (auto *field = qobject_cast<QLineEdit *>(widget)) {
-        if (field->echoMode() == QLineEdit::Normal)
-            return new TextFieldInterface(field);
-        return new MaskedFieldInterface(field);
-    }
-    if (qobject_cast<QGroupBox *>(widget))
+    case Kind::NumberField:
+        return make<TextFieldInterface, QLineEdit>(widget);
+    case Kind::MaskedField:
+        return make<MaskedFieldInterface, QLineEdit>(widget);
+    case Kind::Memo:
+        return make<MemoInterface, QPlainTextEdit>(widget);
+    case Kind::CoveredMemo:
+        return make<CoveredMemoInterface, QPlainTextEdit>(widget);
+    case Kind::Result:
+    case Kind::CaptionedResult:
+        return make<ResultFieldInterface, QLabel>(widget);
+    case Kind::CoveredNote:
+        return make<NoteInterface, QLabel>(widget);
+    case Kind::Rule:
         return new RuleInterface(widget, QAccessible::Separator);
-    if (widget->inherits("MapImage"))
-        return new OwnInterface(widget, QAccessible::Graphic);
-    // A frame or a widget of the base class itself, not of one derived from it.
-    if (widget->metaObject() == &QFrame::staticMetaObject)
+    case Kind::Bevel:
         return new RuleInterface(widget, QAccessible::Whitespace);
-    if (widget->metaObject() == &QWidget::staticMetaObject)
+    case Kind::Picture:
+        return new OwnInterface(widget, QAccessible::Graphic);
+    case Kind::Notice:
         return new OwnInterface(widget, QAccessible::Notification);
+    }
     return nullptr;
 }
 
@@ -229,9 +239,65 @@ void dropPlainInterface(QWidget *widget)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
+// A reader's library keeps the states it once read of an object, and of a
+// change it hears only the state the event names; Qt reports a widget that
+// appears or disappears as "showing" alone, a covered one too. So a reader is
+// told that the widget is a new child of its parent (when it appears) and of
+// its visible state, before Qt reports it showing or hidden.
+void reportAppearance(QWidget *widget, bool appears)
+{
+    if (appears) {
+        QAccessibleEvent created(widget, QAccessible::ObjectCreated);
+        QAccessible::updateAccessibility(&created);
+    }
+    QAccessible::State visibility;
+    visibility.invisible = true;
+    QAccessibleStateChangeEvent changed(widget, visibility);
+    QAccessible::updateAccessibility(&changed);
+    // Qt's bridge does not hand this change on, and its "showing" for a
+    // covered control is not what it answers when asked: once Qt has
+    // reported the widget, both states are told as they stand
+    // (docs/architecture.md).
+    QTimer::singleShot(0, widget, [widget] { AccessibleVisibility::tell(widget); });
+}
+
+class AppearanceFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A window that the desktop maps again after it was minimised was never
+        // hidden from the reader.
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::Hide) && !event->spontaneous()
+            && watched->isWidgetType())
+            reportAppearance(static_cast<QWidget *>(watched), type == QEvent::Show);
+        return false;
+    }
+};
+
+// While a reader listens, every widget of the program is reported as it
+// appears and disappears.
+void followAppearances(bool listening)
+{
+    static QPointer<AppearanceFilter> filter;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!filter && application)
+        filter = new AppearanceFilter(application);
+    if (!filter)
+        return;
+    if (listening)
+        application->installEventFilter(filter);
+    else
+        application->removeEventFilter(filter);
+}
+
 void serve(bool listening)
 {
-    AccessibleRenewal::follow(listening);
+    followAppearances(listening);
     if (!listening || g_serving)
         return;
     QAccessible::installFactory(interfaceFactory);
@@ -253,8 +319,8 @@ QWidget *control(QWidget *page, const char *name)
     return found;
 }
 
-// Tells a listening reader of each control that its cover moved on or off:
-// the control becomes a new object, whose states the reader asks afresh.
+// Tells a listening reader of each control that its cover moved on or off,
+// as of a control that appears or disappears.
 class CoverWatch : public QObject
 {
 public:
@@ -294,7 +360,7 @@ private:
         wasCovered = covered;
         if (!QAccessible::isActive())
             return;
-        AccessibleRenewal::renew(control);
+        reportAppearance(control, !covered);
         QAccessibleEvent changed(
             control, covered ? QAccessible::ObjectHide : QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&changed);
@@ -310,33 +376,50 @@ QString withoutColon(QString caption)
     return caption.trimmed();
 }
 
+// The one place that decides which interface serves a control of ours: a
+// field, a memo, or an empty frame or group box that is drawn as a bevel or a
+// rule by its class; a result or a covered control by what the page's table
+// says, where the class fits it. Anything else keeps Qt's own.
+Kind chooseKind(const QWidget *widget, Purpose purpose)
+{
+    const bool label = qobject_cast<const QLabel *>(widget);
+    const bool memo = qobject_cast<const QPlainTextEdit *>(widget);
+    switch (purpose) {
+    case Purpose::Result:
+        return label ? Kind::Result : Kind::None;
+    case Purpose::CaptionedResult:
+        return label ? Kind::CaptionedResult : Kind::None;
+    case Purpose::Covered:
+        return label ? Kind::CoveredNote : memo ? Kind::CoveredMemo : Kind::None;
+    case Purpose::Plain:
+        break;
+    }
+    if (const auto *field = qobject_cast<const QLineEdit *>(widget))
+        return field->echoMode() == QLineEdit::Normal ? Kind::NumberField : Kind::MaskedField;
+    if (memo)
+        return Kind::Memo;
+    if (!widget->findChildren<QWidget *>().isEmpty())
+        return Kind::None;
+    // A frame of the base class itself, not of one derived from it.
+    if (widget->metaObject() == &QFrame::staticMetaObject)
+        return Kind::Bevel;
+    const auto *box = qobject_cast<const QGroupBox *>(widget);
+    if (box && box->title().isEmpty() && !qobject_cast<const LazyPanel *>(box))
+        return Kind::Rule;
+    return Kind::None;
+}
+
 void describeResult(QWidget *page, const ScreenReader::ResultRow &result)
 {
     QWidget *field = control(page, result.field);
     QString row = QString::fromUtf8(result.row);
-    if (result.caption) {
-        // Clients see the caption as the field's "labelled by".
-        auto *caption = qobject_cast<QLabel *>(control(page, result.caption));
-        caption->setBuddy(field);
-        row = withoutColon(caption->text());
-    }
+    // The caption stays a label of its own, not the field's "labelled by":
+    // Orca 51's flat review leaves out every object that labels another one,
+    // so the row would not be read at all.
+    if (result.caption)
+        row = withoutColon(qobject_cast<QLabel *>(control(page, result.caption))->text());
     field->setProperty(kRowProperty, row);
-    setKind(field, result.caption ? Kind::CaptionedResult : Kind::Result);
-}
-
-// Whether a control gets an interface of its own by its class and contents
-// alone: a field, a memo, the map picture, or an empty frame or group box that
-// is drawn as a bevel or a rule.
-bool servedByClass(const QWidget *widget)
-{
-    if (qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)
-        || widget->inherits("MapImage"))
-        return true;
-    const auto *box = qobject_cast<const QGroupBox *>(widget);
-    const bool frame = widget->metaObject() == &QFrame::staticMetaObject;
-    if ((!box && !frame) || !widget->findChildren<QWidget *>().isEmpty())
-        return false;
-    return frame || (box->title().isEmpty() && !qobject_cast<const LazyPanel *>(box));
+    setKind(field, chooseKind(field, result.caption ? Purpose::CaptionedResult : Purpose::Result));
 }
 
 } // namespace
@@ -363,9 +446,18 @@ void describe(QWidget *page, std::span<const Name> names, std::span<const Result
     for (QWidget *widget : widgets) {
         if (const QString hint = widget->statusTip(); !hint.isEmpty())
             widget->setAccessibleDescription(hint.trimmed());
-        if (widget != page && servedByClass(widget))
-            setKind(widget, Kind::Served);
+        if (widget != page && kindOf(widget) == Kind::None)
+            setKind(widget, chooseKind(widget, Purpose::Plain));
         dropPlainInterface(widget);
+    }
+}
+
+void describePictures(QWidget *page, std::span<const char *const> pictures)
+{
+    for (const char *name : pictures) {
+        QWidget *picture = control(page, name);
+        setKind(picture, Kind::Picture);
+        dropPlainInterface(picture);
     }
 }
 
@@ -374,7 +466,7 @@ void describeCovered(QWidget *page, const char *cover, std::span<const char *con
     QList<QWidget *> controls;
     for (const char *name : covered) {
         QWidget *control = ::control(page, name);
-        setKind(control, Kind::Covered);
+        setKind(control, chooseKind(control, Purpose::Covered));
         dropPlainInterface(control);
         controls << control;
     }
@@ -398,7 +490,7 @@ void announce(QWidget *context, const QString &text)
         notice = new QWidget(window);
         notice->setObjectName(QLatin1String(kNoticeName));
         notice->hide();
-        setKind(notice, Kind::Served);
+        setKind(notice, Kind::Notice);
         dropPlainInterface(notice);
     }
     // The new name first, so that the reader does not say the one it keeps.

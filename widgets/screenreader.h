@@ -27,7 +27,7 @@ struct Name
 // A result field belongs to a row, "Celková cena": the text of its caption
 // without the colon, or `row` where it has no caption (a hidden field). The
 // row comes with the value in announcements; a field with a caption is named
-// by its value alone and labelled by the caption, so the row is said once.
+// by its value alone, and the caption beside it says the row once.
 struct ResultRow
 {
     const char *field;
@@ -36,6 +36,10 @@ struct ResultRow
 };
 
 void describe(QWidget *page, std::span<const Name> names, std::span<const ResultRow> results = {});
+
+// Controls of `page` that show a picture drawn by the program, named as the
+// other controls are (describe); a reader calls them pictures.
+void describePictures(QWidget *page, std::span<const char *const> pictures);
 
 // Controls of `page` that another control, `cover`, may lie on (the map on
 // its notes, a list on the other): a reader skips one while it is covered
