@@ -71,7 +71,7 @@ void setUpApplication(QApplication &app)
 {
     // First, while no window exists: it recognises Qt's accessibility bridge
     // as the bridge starts.
-    followScreenReaderStatus(app);
+    ScreenReaderStatus::follow(app);
     ScreenReader::serveListeners();
 
     // Qt adopts the environment's locale for the C library; our conversions

@@ -9,7 +9,7 @@
 // reader started after the program is answered on 6.8 and 6.11 alike).
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 
-void followScreenReaderStatus(QApplication &) { }
+void ScreenReaderStatus::follow(QApplication &) { }
 
 #else
 
@@ -112,7 +112,7 @@ private:
 
 } // namespace
 
-void followScreenReaderStatus(QApplication &application)
+void ScreenReaderStatus::follow(QApplication &application)
 {
     ConnectionCatcher catcher;
     application.installEventFilter(&catcher);

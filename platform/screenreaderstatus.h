@@ -8,4 +8,8 @@ class QApplication;
 //
 // Call once, right after the application object is made and before any
 // window: the bridge is made now, so that its connection can be recognised.
-void followScreenReaderStatus(QApplication &application);
+namespace ScreenReaderStatus {
+
+void follow(QApplication &application);
+
+} // namespace ScreenReaderStatus
