@@ -252,6 +252,28 @@ if ! wait "$helper_pid"; then
 fi
 echo "print_through_cups: a spooler that does not answer when Print is pressed ends the press with a box"
 
+# A spooler that wants a password to tell of the job: the program never asks
+# for one on its terminal (script gives it one, whose input stays open and
+# silent), and the job counts as handed over once the spooler was asked.
+lpadmin -p Heslo -E -v "hold:/0/0/$work/marks" -P "$ppd" -o printer-op-policy=heslo
+lpadmin -d Heslo
+mkfifo "$work/silent"
+sleep 60 >"$work/silent" &
+silent_pid=$!
+status=0
+script -qec "$helper" "$work/terminal" <"$work/silent" >/dev/null 2>&1 || status=$?
+kill "$silent_pid" 2>/dev/null || true
+if [ "$status" -ne 0 ] || grep -aqi 'password\|heslo pro' "$work/terminal"; then
+  echo "print_through_cups: the print on a queue that wants a password did not end, or asked" >&2
+  cat "$work/terminal" >&2
+  exit 1
+fi
+if ! grep -q '" 401 .*Get-Jobs' "$work/log/access_log"; then
+  echo "print_through_cups: the spooler never asked for a password on Heslo" >&2
+  exit 1
+fi
+echo "print_through_cups: a spooler that wants a password gets none, and the print ends"
+
 # Another program of the same user prints on the same queue every 0.1 s, a
 # damaged file that the spooler aborts: the program's own job is printed,
 # and no failure is reported.

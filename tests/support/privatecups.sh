@@ -5,7 +5,9 @@
 # as lp. Besides the system's backends it has one of its own,
 # hold:/SECONDS/STATUS/MARKS: it notes in MARKS that it started (a file
 # "started"; FOLDER/marks is made for it), holds the job SECONDS, drops it and
-# exits with STATUS (1 fails the job).
+# exits with STATUS (1 fails the job). A queue under the policy "heslo"
+# (lpadmin -o printer-op-policy=heslo) takes jobs from anyone but tells of
+# them only to a user who gives a password.
 start_private_cupsd() {
   local work=$1 part
   # The filters run as lp and must reach the spool below this folder.
@@ -49,6 +51,8 @@ FileDevice Yes
 User lp
 Group lp
 SystemGroup root
+# A password, not the socket's credentials, is what the policy "heslo" wants.
+PeerCred off
 CONF
   cat >"$work/cupsd.conf" <<CONF
 Listen $work/cups.sock
@@ -62,6 +66,16 @@ DefaultShared No
   Allow all
 </Location>
 <Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+<Policy heslo>
+  <Limit Get-Jobs Get-Job-Attributes>
+    AuthType Basic
+    Require valid-user
+    Order deny,allow
+  </Limit>
   <Limit All>
     Order deny,allow
   </Limit>
