@@ -252,24 +252,34 @@ if ! wait "$helper_pid"; then
 fi
 echo "print_through_cups: a spooler that does not answer when Print is pressed ends the press with a box"
 
-# A spooler that wants a password to tell of the job: the program never asks
-# for one on its terminal (script gives it one, whose input stays open and
-# silent), and the job counts as handed over once the spooler was asked.
-lpadmin -p Heslo -E -v "hold:/0/0/$work/marks" -P "$ppd" -o printer-op-policy=heslo
-lpadmin -d Heslo
+# A spooler that wants a password, to tell of the job (Heslo) or to take it
+# (HesloTisk): the program never asks for one on its terminal (script gives
+# it one, whose input stays open and silent). A job that the spooler told of
+# to no one counts as handed over; one that it did not take is reported.
 mkfifo "$work/silent"
-sleep 60 >"$work/silent" &
-silent_pid=$!
-status=0
-script -qec "$helper" "$work/terminal" <"$work/silent" >/dev/null 2>&1 || status=$?
-kill "$silent_pid" 2>/dev/null || true
-if [ "$status" -ne 0 ] || grep -aqi 'password\|heslo pro' "$work/terminal"; then
-  echo "print_through_cups: the print on a queue that wants a password did not end, or asked" >&2
-  cat "$work/terminal" >&2
-  exit 1
-fi
+asked_for_password() {
+  local queue=$1 policy=$2
+  shift 2
+  lpadmin -p "$queue" -E -v "hold:/0/0/$work/marks" -P "$ppd" -o printer-op-policy="$policy"
+  lpadmin -d "$queue"
+  sleep 60 >"$work/silent" &
+  local silent_pid=$! status=0
+  script -qec "$helper $*" "$work/terminal-$queue" <"$work/silent" >/dev/null 2>&1 || status=$?
+  kill "$silent_pid" 2>/dev/null || true
+  if [ "$status" -ne 0 ] || grep -aqi 'password\|heslo pro' "$work/terminal-$queue"; then
+    echo "print_through_cups: the print on $queue, which wants a password, did not end as it should, or asked" >&2
+    cat "$work/terminal-$queue" >&2
+    exit 1
+  fi
+}
+asked_for_password Heslo heslo
 if ! grep -q '" 401 .*Get-Jobs' "$work/log/access_log"; then
   echo "print_through_cups: the spooler never asked for a password on Heslo" >&2
+  exit 1
+fi
+asked_for_password HesloTisk heslo-tisk --refused
+if ! grep -q '" 401 .*Create-Job' "$work/log/access_log"; then
+  echo "print_through_cups: the spooler never asked for a password on HesloTisk" >&2
   exit 1
 fi
 echo "print_through_cups: a spooler that wants a password gets none, and the print ends"

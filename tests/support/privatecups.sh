@@ -7,7 +7,8 @@
 # "started"; FOLDER/marks is made for it), holds the job SECONDS, drops it and
 # exits with STATUS (1 fails the job). A queue under the policy "heslo"
 # (lpadmin -o printer-op-policy=heslo) takes jobs from anyone but tells of
-# them only to a user who gives a password.
+# them only to a user who gives a password; one under "heslo-tisk" takes
+# jobs only from such a user.
 start_private_cupsd() {
   local work=$1 part
   # The filters run as lp and must reach the spool below this folder.
@@ -72,6 +73,16 @@ DefaultShared No
 </Policy>
 <Policy heslo>
   <Limit Get-Jobs Get-Job-Attributes>
+    AuthType Basic
+    Require valid-user
+    Order deny,allow
+  </Limit>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+<Policy heslo-tisk>
+  <Limit Create-Job Print-Job Send-Document>
     AuthType Basic
     Require valid-user
     Order deny,allow
