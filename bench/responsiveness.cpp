@@ -167,15 +167,12 @@ private:
                 [this] { m_printer = m_slow; });
         if (m_spooler > 0 && !m_instant.isEmpty()) {
             // The press waits 2 s for the answer and ends in a box.
-            add(QStringLiteral("print, the spooler stopped before Print is pressed"),
+            add(QStringLiteral("print, the spooler stopped 3 s before Print is pressed"),
                 [this](auto done) {
                     m_printer = m_instant;
-                    ::kill(m_spooler, SIGSTOP);
+                    stopSpooler(3000);
                     control<QToolButton>("Btn_Tisk")->click();
-                    QTimer::singleShot(3000, this, [this, done] {
-                        ::kill(m_spooler, SIGCONT);
-                        done();
-                    });
+                    QTimer::singleShot(4000, this, done);
                 });
             press(QStringLiteral("print, the spooler stopped 3 s while the print dialog is open"),
                 "Btn_Tisk", 6000, [this] {
@@ -280,6 +277,16 @@ private:
         }).detach();
     }
 
+    // Stopped for `ms` from now, whatever the event loop does.
+    void stopSpooler(int ms)
+    {
+        ::kill(m_spooler, SIGSTOP);
+        std::thread([spooler = m_spooler, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            ::kill(spooler, SIGCONT);
+        }).detach();
+    }
+
     static QWidget *floating()
     {
         for (QWidget *top : QApplication::topLevelWidgets())
@@ -298,14 +305,8 @@ private:
                 name->setText(m_fileName);
             dialog->accept();
         } else if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
-            if (std::exchange(m_stallInDialog, false)) {
-                // Stopped for 3 s from now, whatever the event loop does.
-                ::kill(m_spooler, SIGSTOP);
-                std::thread([spooler = m_spooler] {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-                    ::kill(spooler, SIGCONT);
-                }).detach();
-            }
+            if (std::exchange(m_stallInDialog, false))
+                stopSpooler(3000);
             for (QComboBox *printers : print->findChildren<QComboBox *>()) {
                 const int index = printers->findText(m_printer);
                 if (index >= 0)

@@ -256,6 +256,8 @@ echo "print_through_cups: a spooler that does not answer when Print is pressed e
 # (HesloTisk): the program never asks for one on its terminal (script gives
 # it one, whose input stays open and silent). A job that the spooler told of
 # to no one counts as handed over; one that it did not take is reported.
+# Where the spooler takes the socket's credentials, it never asks libcups
+# for a password here.
 mkfifo "$work/silent"
 asked_for_password() {
   local queue=$1 policy=$2
@@ -272,17 +274,21 @@ asked_for_password() {
     exit 1
   fi
 }
-asked_for_password Heslo heslo
-if ! grep -q '" 401 .*Get-Jobs' "$work/log/access_log"; then
-  echo "print_through_cups: the spooler never asked for a password on Heslo" >&2
-  exit 1
+if [ "$peer_credentials" = off ]; then
+  asked_for_password Heslo heslo
+  if ! grep -q '" 401 .*Get-Jobs' "$work/log/access_log"; then
+    echo "print_through_cups: the spooler never asked for a password on Heslo" >&2
+    exit 1
+  fi
+  asked_for_password HesloTisk heslo-tisk --refused
+  if ! grep -q '" 401 .*Create-Job' "$work/log/access_log"; then
+    echo "print_through_cups: the spooler never asked for a password on HesloTisk" >&2
+    exit 1
+  fi
+  echo "print_through_cups: a spooler that wants a password gets none, and the print ends"
+else
+  echo "print_through_cups: skipped the spooler that wants a password: this cupsd takes the socket's credentials" >&2
 fi
-asked_for_password HesloTisk heslo-tisk --refused
-if ! grep -q '" 401 .*Create-Job' "$work/log/access_log"; then
-  echo "print_through_cups: the spooler never asked for a password on HesloTisk" >&2
-  exit 1
-fi
-echo "print_through_cups: a spooler that wants a password gets none, and the print ends"
 
 # Another program of the same user prints on the same queue every 0.1 s, a
 # damaged file that the spooler aborts: the program's own job is printed,

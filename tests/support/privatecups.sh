@@ -8,7 +8,8 @@
 # exits with STATUS (1 fails the job). A queue under the policy "heslo"
 # (lpadmin -o printer-op-policy=heslo) takes jobs from anyone but tells of
 # them only to a user who gives a password; one under "heslo-tisk" takes
-# jobs only from such a user.
+# jobs only from such a user (or, where peer_credentials is "on", from a
+# client whose socket shows who it is).
 start_private_cupsd() {
   local work=$1 part
   # The filters run as lp and must reach the spool below this folder.
@@ -52,8 +53,6 @@ FileDevice Yes
 User lp
 Group lp
 SystemGroup root
-# A password, not the socket's credentials, is what the policy "heslo" wants.
-PeerCred off
 CONF
   cat >"$work/cupsd.conf" <<CONF
 Listen $work/cups.sock
@@ -92,6 +91,16 @@ DefaultShared No
   </Limit>
 </Policy>
 CONF
+  # A password, not the socket's credentials, is what the policy "heslo"
+  # wants. CUPS 2.4.2 and 2.4.18 take the setting in cups-files.conf; Debian
+  # 13's 2.4.10 knows it in neither file, and takes the credentials:
+  # peer_credentials says which.
+  echo "PeerCred off" >>"$work/cups-files.conf"
+  peer_credentials=off
+  if ! /usr/sbin/cupsd -t -c "$work/cupsd.conf" -s "$work/cups-files.conf" >/dev/null 2>&1; then
+    sed -i '/^PeerCred off$/d' "$work/cups-files.conf"
+    peer_credentials=on
+  fi
   # Only this cupsd: no user settings, no other printer.
   export CUPS_SERVER="$work/cups.sock"
   unset PRINTER LPDEST CUPS_USER
