@@ -16,8 +16,10 @@
 # when the spooler stops answering, and at once when the window closes then,
 # and another print of the same user on the same queue at the same moment is
 # not taken for the program's job. A spooler that does not answer when Print
-# is pressed ends the press with the program's box. The cupsd is stopped
-# again however the test ends.
+# is pressed ends the press with the program's box. A spooler that wants a
+# password, to tell of a job or to take it, gets none, and nothing waits on
+# the program's terminal for one. The cupsd is stopped again however the
+# test ends.
 #
 # Usage: print_through_cups.sh <printreport executable>
 set -euo pipefail
