@@ -6,10 +6,14 @@
 // confirmed); the map is dragged by the X pointer (xdotool), since the
 // docking reads the pointer from the X server. The time Qt spends inside
 // QPainter::end() of a printout (painting the page and handing the job over)
-// is noted apart: this library stands in for QPainter::end().
+// is noted apart: this library stands in for QPainter::end(). Where that runs
+// on the window's thread, its time is left out of the stall; where it runs on
+// a worker, the stall is the window's alone anyway.
 //
 // Environment: JEZDOMAT_BENCH_FOLDER (where the report files go),
-// JEZDOMAT_BENCH_PRINTERS ("instant,slow": the two queues' names).
+// JEZDOMAT_BENCH_PRINTERS ("instant,slow": the two queues' names),
+// JEZDOMAT_BENCH_SPOOLER (the spooler's process, which two of the prints
+// stop: before Print is pressed, and while the print dialog is open).
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +27,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -33,7 +38,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -50,8 +57,10 @@ qint64 nowNs()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// The calls of QPainter::end() made by the program, as [start, finish).
+// The calls of QPainter::end() made by the program on the window's thread,
+// as [start, finish), and the longest one made on another thread.
 std::vector<std::pair<qint64, qint64>> g_ends;
+std::atomic<qint64> g_longestEndElsewhere {0};
 
 class Bench : public QObject
 {
@@ -65,6 +74,7 @@ public:
         m_instant = printers.value(0);
         m_slow = printers.value(1);
         m_folder = qEnvironmentVariable("JEZDOMAT_BENCH_FOLDER");
+        m_spooler = qEnvironmentVariableIntValue("JEZDOMAT_BENCH_SPOOLER");
     }
 
 protected:
@@ -102,6 +112,7 @@ private:
     void begin()
     {
         g_ends.clear();
+        g_longestEndElsewhere = 0;
         m_longest = 0;
         m_last = nowNs();
         m_measuring = true;
@@ -111,7 +122,7 @@ private:
     {
         beat();
         m_measuring = false;
-        qint64 inEnd = 0;
+        qint64 inEnd = g_longestEndElsewhere;
         for (const auto &[start, finish] : g_ends)
             inEnd = std::max(inEnd, finish - start);
         std::printf("stall\t%s\t%.1f\t%.1f\n", qPrintable(action), double(m_longest) / 1e6,
@@ -154,6 +165,21 @@ private:
         if (!m_slow.isEmpty())
             press(QStringLiteral("print to a queue that holds each job 4 s"), "Btn_Tisk", 6000,
                 [this] { m_printer = m_slow; });
+        if (m_spooler > 0 && !m_instant.isEmpty()) {
+            // The press waits 2 s for the answer and ends in a box.
+            add(QStringLiteral("print, the spooler stopped 3 s before Print is pressed"),
+                [this](auto done) {
+                    m_printer = m_instant;
+                    stopSpooler(3000);
+                    control<QToolButton>("Btn_Tisk")->click();
+                    QTimer::singleShot(4000, this, done);
+                });
+            press(QStringLiteral("print, the spooler stopped 3 s while the print dialog is open"),
+                "Btn_Tisk", 6000, [this] {
+                    m_printer = m_instant;
+                    m_stallInDialog = true;
+                });
+        }
         next();
     }
 
@@ -251,6 +277,16 @@ private:
         }).detach();
     }
 
+    // Stopped for `ms` from now, whatever the event loop does.
+    void stopSpooler(int ms)
+    {
+        ::kill(m_spooler, SIGSTOP);
+        std::thread([spooler = m_spooler, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            ::kill(spooler, SIGCONT);
+        }).detach();
+    }
+
     static QWidget *floating()
     {
         for (QWidget *top : QApplication::topLevelWidgets())
@@ -269,6 +305,8 @@ private:
                 name->setText(m_fileName);
             dialog->accept();
         } else if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
+            if (std::exchange(m_stallInDialog, false))
+                stopSpooler(3000);
             for (QComboBox *printers : print->findChildren<QComboBox *>()) {
                 const int index = printers->findText(m_printer);
                 if (index >= 0)
@@ -296,6 +334,8 @@ private:
     QString m_instant, m_slow, m_folder, m_fileName, m_printer;
     int m_files = 0;
     int m_terminal = -1;
+    pid_t m_spooler = 0;
+    bool m_stallInDialog = false;
 };
 
 void install()
@@ -316,7 +356,15 @@ bool QPainter::end()
     const bool printout = device() && device()->devType() == QInternal::Printer;
     const qint64 start = nowNs();
     const bool ended = real(this);
-    if (printout)
-        g_ends.emplace_back(start, nowNs());
+    if (printout) {
+        const qint64 finish = nowNs();
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            g_ends.emplace_back(start, finish);
+        } else {
+            qint64 longest = g_longestEndElsewhere;
+            while (finish - start > longest
+                && !g_longestEndElsewhere.compare_exchange_weak(longest, finish - start)) { }
+        }
+    }
     return ended;
 }

@@ -45,6 +45,7 @@ mkdir -p "$work/reports" "$work/home"
 for i in $(seq "$runs"); do
   HOME=$work/home XDG_CONFIG_HOME=$work/home LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
     JEZDOMAT_BENCH_FOLDER=$work/reports JEZDOMAT_BENCH_PRINTERS=Instant,Slow \
+    JEZDOMAT_BENCH_SPOOLER=$cupsd_pid \
     LD_PRELOAD=$probe timeout 120 "$program" 2>"$work/stderr-$i" | grep '^stall' >>"$work/results" \
     || { echo "run $i failed:" >&2; cat "$work/stderr-$i" >&2; exit 1; }
   grep -a '^responsiveness:' "$work/stderr-$i" >&2 || true
@@ -52,7 +53,8 @@ for i in $(seq "$runs"); do
 done
 
 # One row per action: median and worst of the runs, and apart from them the
-# longest call of QPainter::end() for a printout.
+# longest call of QPainter::end() for a printout (on the window's thread or
+# the action's worker).
 printf '%9s %9s %15s  %s\n' "median ms" "worst ms" "QPainter::end ms" action
 awk -F'\t' '{print $2}' "$work/results" | awk '!seen[$0]++' | while IFS= read -r action; do
   awk -F'\t' -v a="$action" '$2==a {print $3, $4}' "$work/results" | sort -n | awk -v a="$action" '

@@ -5,13 +5,20 @@
 #include "platform/printspooler.h"
 #include "trip/report.h"
 #include "trip/reportfile.h"
+#include "widgets/boxes.h"
 #include "widgets/handler.h"
 
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -20,13 +27,36 @@ ReportActions::PrintDialogRunner g_printRunner;
 ReportActions::DefaultPrinterQuery g_defaultPrinter;
 
 const QString kInvalidPrinter = QStringLiteral("Printer selected is not valid");
+const QString kSpoolerSilent
+    = QStringLiteral("Tisková služba neodpovídá - zkuste tisknout znovu za chvíli!");
 
-QString defaultPrinterName()
-{
-    return g_defaultPrinter ? g_defaultPrinter() : QPrinterInfo::defaultPrinterName();
-}
+// How long a print waits for the spooler to say whether there is a default
+// printer: a spooler on the same machine answers in milliseconds.
+constexpr std::chrono::milliseconds kAskedFor(2000);
+// How long closing the page waits for a worker. A save to a file is done in
+// milliseconds, one on a busy disk well within this; the print follow ends at
+// once when asked to stop.
+constexpr std::chrono::milliseconds kLeftAfter(2000);
 
 } // namespace
+
+// What a worker keeps of the page: the way back to the window's thread, for
+// as long as the page lives, and whether the action's worker still runs.
+struct ReportActions::Link
+{
+    std::mutex mutex;
+    std::condition_variable workerEnded;
+    QObject *receiver = nullptr; // none once the page is gone
+    bool working = false;
+
+    // Runs `call` on the window's thread, unless the page is gone.
+    void post(std::function<void()> call)
+    {
+        const std::lock_guard lock(mutex);
+        if (receiver)
+            QMetaObject::invokeMethod(receiver, std::move(call), Qt::QueuedConnection);
+    }
+};
 
 // One action from its start until save() or print() returns: shows the
 // report in the buffer and marks the action running. Unless the action goes
@@ -68,23 +98,50 @@ private:
 ReportActions::ReportActions(QListWidget &buffer, const TripFields &fields)
     : m_buffer(buffer)
     , m_fields(fields)
+    , m_link(std::make_shared<Link>())
 {
+    m_link->receiver = &m_receiver;
 }
 
-ReportActions::~ReportActions() = default;
+ReportActions::~ReportActions()
+{
+    m_worker.request_stop();
+    std::unique_lock lock(m_link->mutex);
+    m_link->receiver = nullptr;
+    if (!m_worker.joinable())
+        return;
+    if (m_link->workerEnded.wait_for(lock, kLeftAfter, [this] { return !m_link->working; })) {
+        lock.unlock();
+        m_worker.join();
+        return;
+    }
+    // The worker waits in the system (a write to a hung network share, the
+    // hand-over to a stopped spooler): it is left to end with the program.
+    // The printer it may paint on must not be destroyed under it, nor on its
+    // thread once the program's Qt is gone: it stays until the end.
+    static auto *const kept = new std::vector<std::shared_ptr<QPrinter>>;
+    if (m_printer)
+        kept->push_back(std::move(m_printer));
+    m_worker.detach();
+}
 
 void ReportActions::goOnInBackground(Work work)
 {
     // The worker of the last action has ended; its thread is joined here.
-    m_worker = std::jthread([this, work = std::move(work)](std::stop_token stop) {
+    m_link->working = true;
+    m_worker = std::jthread([this, link = m_link, work = std::move(work)](std::stop_token stop) {
         std::exception_ptr failure;
         try {
             work(stop);
         } catch (...) {
             failure = std::current_exception();
         }
-        QMetaObject::invokeMethod(
-            &m_receiver, [this, failure] { ended(failure); }, Qt::QueuedConnection);
+        // The call reaches the page only while it lives; the page's
+        // destructor waits on `working`, so `this` is not touched after it.
+        link->post([this, failure] { ended(failure); });
+        const std::lock_guard lock(link->mutex);
+        link->working = false;
+        link->workerEnded.notify_all();
     });
 }
 
@@ -122,6 +179,44 @@ std::optional<QString> ReportActions::askFileName()
     return chosen;
 }
 
+// The question runs on a thread of its own, which is left behind when the
+// answer is late: the spooler's library ends its own wait a moment later.
+// Meanwhile the window runs its events, and presses on the page beep.
+ReportActions::DefaultPrinter ReportActions::askDefaultPrinter()
+{
+    QEventLoop loop;
+    DefaultPrinter answer = DefaultPrinter::Interrupted; // the program ends meanwhile
+    // Taken on the window's thread; emptied when the wait is over, so that a
+    // late answer finds no one.
+    const auto waiting = std::make_shared<std::function<void(std::optional<bool>)>>(
+        [&](std::optional<bool> present) {
+            answer = !present ? DefaultPrinter::Silent
+                : *present    ? DefaultPrinter::Present
+                              : DefaultPrinter::Missing;
+            loop.quit();
+        });
+    std::thread([link = m_link, waiting, query = g_defaultPrinter] {
+        std::optional<bool> present;
+        try {
+            present = query ? std::optional(!query().isEmpty())
+                            : PrintSpooler::hasDefaultPrinter(kAskedFor);
+        } catch (...) {
+            present = std::nullopt; // as no answer
+        }
+        link->post([waiting, present] {
+            if (*waiting)
+                (*waiting)(present);
+        });
+    }).detach();
+    QTimer::singleShot(kAskedFor, &loop, [&] {
+        answer = DefaultPrinter::Silent;
+        loop.quit();
+    });
+    loop.exec();
+    *waiting = nullptr;
+    return answer;
+}
+
 bool ReportActions::askPrinter(QPrinter &printer)
 {
     QPrintDialog dialog(&printer, m_buffer.window());
@@ -144,28 +239,37 @@ void ReportActions::save()
         });
 }
 
-// Qt paints and hands the job over here, on the window's thread; the job is
-// then followed on the worker.
+// Only Qt's print dialog, which lists the printers and reads the chosen one,
+// asks the spooler on the window's thread. The painting, where Qt hands the
+// job over, and the following of the job run on the worker: Qt allows
+// painting on a printer outside the window's thread, and a busy spooler then
+// holds the action, not the window.
 void ReportActions::print()
 {
     const QStringList lines = Report::lines(Report::Purpose::Print, m_fields);
     Running running(*this, lines);
-    if (defaultPrinterName().isEmpty())
+    switch (askDefaultPrinter()) {
+    case DefaultPrinter::Present:
+        break;
+    case DefaultPrinter::Missing:
         throw Fault(QStringLiteral("There is no default printer currently selected"));
+    case DefaultPrinter::Silent:
+        Boxes::error(m_buffer.window(), kSpoolerSilent);
+        return;
+    case DefaultPrinter::Interrupted:
+        return;
+    }
     if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     if (!askPrinter(*m_printer))
         return;
     const PrintSpooler::Job job(*m_printer);
-    // A job that the spooler refuses, stops or aborts is as good as a printer
-    // that cannot be opened: nothing is printed.
-    if (!PrintPainting::print(*m_printer, lines) || !job.taken())
-        throw Fault(kInvalidPrinter);
-    if (job.spooled())
-        running.goOnInBackground([job](std::stop_token stop) {
-            if (!job.printed(std::move(stop)))
-                throw Fault(kInvalidPrinter);
-        });
+    running.goOnInBackground([printer = m_printer, lines, job](std::stop_token stop) {
+        // A job that the spooler refuses, stops or aborts is as good as a
+        // printer that cannot be opened: nothing is printed.
+        if (!job.print([&] { return PrintPainting::print(*printer, lines); }, std::move(stop)))
+            throw Fault(kInvalidPrinter);
+    });
 }
 
 void ReportActions::setSaveDialogRunner(SaveDialogRunner runner)

@@ -25,17 +25,23 @@ class QPrinter;
 // printer chosen last stay with the page until the program ends.
 //
 // An action starts in save() or print(), which return once the dialog is
-// closed: the write of the file and the following of the print job go on on
-// a worker thread, so that the window answers meanwhile. A failure until
-// then is thrown as a Fault for the caller's handler wrapper to report; one
-// on the worker is carried back to the window's thread and reported there
-// through the handler wrapper, when it is known. running() is true from the
-// start of an action to its end, its failure report included.
+// closed: the write of the file, and the painting, hand-over and following
+// of a print job, go on on a worker thread, so that the window answers
+// meanwhile. Before its dialog, a print asks on a worker whether there is a
+// default printer, and the window runs its events while it waits for the
+// answer, for two seconds at most. A failure until the dialog is closed is
+// thrown as a Fault for the caller's handler wrapper to report; one on the
+// worker is carried back to the window's thread and reported there through
+// the handler wrapper, when it is known. running() is true from the start of
+// an action to its end, its failure report included.
 class ReportActions
 {
 public:
     ReportActions(QListWidget &buffer, const TripFields &fields);
-    // Asks a write or a follow still running to stop, and waits for it.
+    // Asks a write or a print still running to stop, and waits for it two
+    // seconds at most. A worker that the system holds longer (a write to a
+    // hung network share, a hand-over to a stopped spooler) is left to end
+    // with the program, and reports nothing.
     ~ReportActions();
     ReportActions(const ReportActions &) = delete;
     ReportActions &operator=(const ReportActions &) = delete;
@@ -56,17 +62,22 @@ public:
     // of the print_through_cups test, which has no one to confirm it.
     using PrintDialogRunner = std::function<bool(QPrintDialog &dialog)>;
     static void setPrintDialogRunner(PrintDialogRunner runner);
-    // The system's default printer: tst_report prints into a PDF past this
-    // check on a machine without a printer, and the suites that expect the
-    // report of a missing printer must get it on a machine that has one.
+    // The system's default printer, asked on a worker thread (an empty name:
+    // none): tst_report prints into a PDF past this check on a machine
+    // without a printer, and stands in for a spooler that does not answer;
+    // the suites that expect the report of a missing printer must get it on
+    // a machine that has one.
     using DefaultPrinterQuery = std::function<QString()>;
     static void setDefaultPrinterQuery(DefaultPrinterQuery query);
 
 private:
     class Running;
+    struct Link;
+    enum class DefaultPrinter { Present, Missing, Silent, Interrupted };
     using Work = std::function<void(std::stop_token)>;
 
     std::optional<QString> askFileName();
+    DefaultPrinter askDefaultPrinter();
     bool askPrinter(QPrinter &printer);
     void goOnInBackground(Work work);
     void ended(const std::exception_ptr &failure);
@@ -74,11 +85,12 @@ private:
     QListWidget &m_buffer;
     const TripFields &m_fields;
     QString m_lastFileName;
-    std::unique_ptr<QPrinter> m_printer;
+    // Shared with the worker that paints on it.
+    std::shared_ptr<QPrinter> m_printer;
     bool m_running = false;
-    // The worker's result comes back through a queued call to this object;
-    // it goes after the worker, which is joined first, so that no call can
-    // reach it half destroyed.
+    // Workers call back through a queued call to this object, as long as the
+    // link says that it is there.
     QObject m_receiver;
+    std::shared_ptr<Link> m_link;
     std::jthread m_worker;
 };

@@ -1,13 +1,10 @@
 #include "platform/printspooler.h"
 
-#include "platform/qtcupshandover.h"
-
 #include <QDeadlineTimer>
 #include <QPrinter>
 #include <QRandomGenerator>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -18,8 +15,9 @@
 // The spooler's client library is the one Qt's own print support loads to
 // talk to CUPS; it is looked up when printing, not linked, so that building
 // the program needs no CUPS development files. Only functions of its stable
-// interface (libcups.so.2) are used, with opaque pointers and IPP's own
-// numbers, so no structure of the library is copied here.
+// interface (libcups.so.2) are used, with opaque pointers and the numbers of
+// IPP and of libcups' own enumerations, so no structure of the library is
+// copied here.
 namespace {
 
 using Ipp = void;
@@ -35,9 +33,22 @@ constexpr int kEnum = 0x23;
 constexpr int kName = 0x42;
 constexpr int kKeyword = 0x44;
 constexpr int kUri = 0x45;
-constexpr int kFirstFailureStatus = 0x0200;
+constexpr int kFirstErrorStatus = 0x0400;
+constexpr int kNotFound = 0x0406;
 constexpr int kPrinterStopped = 5;
-enum JobState { Pending = 3, Held = 4, Stopped = 6, Aborted = 8 };
+enum JobState { Pending = 3, Held = 4, Processing = 5, Stopped = 6, Canceled = 7, Aborted = 8 };
+
+// From libcups' http.h and ipp.h (their values are part of its interface).
+constexpr int kFieldAuthorization = 2;
+constexpr int kFieldContentType = 10;
+constexpr int kStateWaiting = 0;
+constexpr int kStatusContinue = 100;
+constexpr int kStatusOk = 200;
+constexpr int kStatusUnauthorized = 401;
+constexpr int kIppIdle = 0;
+constexpr int kIppData = 3;
+constexpr int kIppError = -1;
+constexpr int kCodeEverything = 0x0F; // HTTP_URI_CODING_ALL
 
 constexpr std::chrono::milliseconds kFollowedFor(3000);
 // How often the job is asked for, and how long one wait for the spooler
@@ -47,18 +58,43 @@ constexpr double kWaitSlice = 0.05;
 
 struct Cups
 {
-    int (*lastError)() = nullptr;
     const char *(*user)() = nullptr;
     const char *(*server)() = nullptr;
     int (*port)() = nullptr;
     int (*encryption)() = nullptr;
+    void (*setPasswordCallback)(
+        const char *(*callback)(const char *, Http *, const char *, const char *, void *),
+        void *data)
+        = nullptr;
     Http *(*connect)(const char *host, int port, void *addresses, int family, int encryption,
         int blocking, int msec, int *cancel)
         = nullptr;
+    int (*reconnect)(Http *http, int msec, int *cancel) = nullptr;
     void (*setTimeout)(Http *http, double seconds, int (*keepWaiting)(Http *, void *), void *data)
         = nullptr;
     void (*close)(Http *http) = nullptr;
+    int (*fd)(Http *http) = nullptr;
+    int (*state)(Http *http) = nullptr;
+    void (*clearFields)(Http *http) = nullptr;
+    void (*setField)(Http *http, int field, const char *value) = nullptr;
+    char *(*authString)(Http *http) = nullptr;
+    void (*setLength)(Http *http, size_t length) = nullptr;
+    int (*post)(Http *http, const char *uri) = nullptr;
+    int (*update)(Http *http) = nullptr;
+    void (*flush)(Http *http) = nullptr;
+    int (*authenticate)(Http *http, const char *method, const char *resource) = nullptr;
+    int (*assembleUri)(int encoding, char *uri, int length, const char *scheme, const char *user,
+        const char *host, int port, const char *resource, ...)
+        = nullptr;
+    void *(*namedDest)(Http *http, const char *name, const char *instance) = nullptr;
+    void (*freeDests)(int count, void *dests) = nullptr;
+    Ipp *(*newIpp)() = nullptr;
     Ipp *(*newRequest)(int operation) = nullptr;
+    size_t (*length)(Ipp *ipp) = nullptr;
+    int (*setState)(Ipp *ipp, int state) = nullptr;
+    int (*write)(Http *http, Ipp *ipp) = nullptr;
+    int (*read)(Http *http, Ipp *ipp) = nullptr;
+    int (*statusCode)(Ipp *ipp) = nullptr;
     void *(*addString)(
         Ipp *request, int group, int tag, const char *name, const char *language, const char *value)
         = nullptr;
@@ -67,7 +103,6 @@ struct Cups
         = nullptr;
     void *(*addBoolean)(Ipp *request, int group, const char *name, char value) = nullptr;
     void *(*addInteger)(Ipp *request, int group, int tag, const char *name, int value) = nullptr;
-    Ipp *(*doRequest)(Http *http, Ipp *request, const char *resource) = nullptr;
     void *(*findAttribute)(Ipp *response, const char *name, int tag) = nullptr;
     void *(*firstAttribute)(Ipp *response) = nullptr;
     void *(*nextAttribute)(Ipp *response) = nullptr;
@@ -99,19 +134,35 @@ const Cups &cups()
             qWarning("The print spooler's library cannot be loaded: %s", dlerror());
             return c;
         }
-        c.usable = resolve(library, "cupsLastError", c.lastError)
-            && resolve(library, "cupsUser", c.user) && resolve(library, "cupsServer", c.server)
+        c.usable = resolve(library, "cupsUser", c.user) && resolve(library, "cupsServer", c.server)
             && resolve(library, "ippPort", c.port)
             && resolve(library, "cupsEncryption", c.encryption)
+            && resolve(library, "cupsSetPasswordCB2", c.setPasswordCallback)
             && resolve(library, "httpConnect2", c.connect)
+            && resolve(library, "httpReconnect2", c.reconnect)
             && resolve(library, "httpSetTimeout", c.setTimeout)
-            && resolve(library, "httpClose", c.close)
+            && resolve(library, "httpClose", c.close) && resolve(library, "httpGetFd", c.fd)
+            && resolve(library, "httpGetState", c.state)
+            && resolve(library, "httpClearFields", c.clearFields)
+            && resolve(library, "httpSetField", c.setField)
+            && resolve(library, "httpGetAuthString", c.authString)
+            && resolve(library, "httpSetLength", c.setLength)
+            && resolve(library, "httpPost", c.post) && resolve(library, "httpUpdate", c.update)
+            && resolve(library, "httpFlush", c.flush)
+            && resolve(library, "cupsDoAuthentication", c.authenticate)
+            && resolve(library, "httpAssembleURIf", c.assembleUri)
+            && resolve(library, "cupsGetNamedDest", c.namedDest)
+            && resolve(library, "cupsFreeDests", c.freeDests)
+            && resolve(library, "ippNew", c.newIpp)
             && resolve(library, "ippNewRequest", c.newRequest)
+            && resolve(library, "ippLength", c.length)
+            && resolve(library, "ippSetState", c.setState) && resolve(library, "ippWrite", c.write)
+            && resolve(library, "ippRead", c.read)
+            && resolve(library, "ippGetStatusCode", c.statusCode)
             && resolve(library, "ippAddString", c.addString)
             && resolve(library, "ippAddStrings", c.addStrings)
             && resolve(library, "ippAddBoolean", c.addBoolean)
             && resolve(library, "ippAddInteger", c.addInteger)
-            && resolve(library, "cupsDoRequest", c.doRequest)
             && resolve(library, "ippFindAttribute", c.findAttribute)
             && resolve(library, "ippFirstAttribute", c.firstAttribute)
             && resolve(library, "ippNextAttribute", c.nextAttribute)
@@ -125,17 +176,22 @@ const Cups &cups()
     return loaded;
 }
 
+// The answer to every request on this thread that asks for a password.
+const char *noPassword(const char *, Http *, const char *, const char *, void *)
+{
+    return nullptr;
+}
+
 bool throughSpooler(const QPrinter &printer)
 {
-    return kQtHandsPrintoutToCupsOnPaintingThread
-        && printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()
+    return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()
         && !printer.printerName().isEmpty();
 }
 
-// The worker's own connection to the spooler. Every request on it gives up
-// when the follow's time is over or a stop is requested: libcups asks
-// between two short waits whether to go on waiting. The default connection
-// that libcups keeps for each thread would wait a minute.
+// The worker's own connection to the spooler. Every wait on it gives up when
+// its time is over or a stop is requested: libcups asks between two short
+// waits whether to go on waiting. The default connection that libcups keeps
+// for each thread would wait a minute.
 class Connection
 {
 public:
@@ -144,14 +200,14 @@ public:
         : m_c(c)
         , m_deadline(deadline)
         , m_stop(std::move(stop))
+        , m_cancel(m_stop, [this] { m_cancelled = 1; })
     {
         // libcups reads the flag between the waits of its connect.
         static_assert(
             sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
-        std::stop_callback cancel(m_stop, [this] { m_cancelled = 1; });
-        if (!m_deadline.hasExpired())
-            m_http = c.connect(server.constData(), port, nullptr, 0, encryption, 1,
-                int(m_deadline.remainingTime()), reinterpret_cast<int *>(&m_cancelled));
+        if (!over())
+            m_http = c.connect(
+                server.constData(), port, nullptr, 0, encryption, 1, remaining(), cancelFlag());
         if (m_http)
             c.setTimeout(m_http, kWaitSlice, &Connection::keepWaiting, this);
     }
@@ -163,27 +219,109 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // The response, which the caller deletes, or nullptr. Takes the request.
-    Ipp *ask(Ipp *request)
-    {
-        if (!m_http || over()) {
-            m_c.deleteIpp(request);
-            return nullptr;
-        }
-        return m_c.doRequest(m_http, request, "/");
-    }
-
+    bool open() const { return m_http != nullptr; }
+    Http *http() const { return m_http; }
     bool over() const { return m_stop.stop_requested() || m_deadline.hasExpired(); }
 
+    // The response, which the caller deletes, or nullptr when the spooler
+    // did not answer in time. Takes the request.
+    //
+    // The request is sent here rather than with cupsDoRequest(), which asks
+    // the spooler to confirm the headers first ("Expect: 100-continue") and
+    // waits a second for that in a plain poll() that neither the bound nor
+    // a stop can cut short. Every wait of these calls is one of libcups'
+    // short waits, after which it asks keepWaiting().
+    Ipp *ask(Ipp *request)
+    {
+        Ipp *response = nullptr;
+        // A second time only after the spooler asked who is asking: libcups
+        // answers from the local certificate or the socket's credentials,
+        // and a password prompt gets none.
+        for (int attempt = 0; attempt < 2 && !response; ++attempt) {
+            const int status = send(request);
+            if (status == kStatusUnauthorized && attempt == 0) {
+                m_c.flush(m_http);
+                if (m_c.authenticate(m_http, "POST", "/") != 0
+                    || m_c.reconnect(m_http, remaining(), cancelFlag()) != 0)
+                    break;
+                continue;
+            }
+            if (status == kStatusOk)
+                response = receive();
+            else if (status >= 0)
+                m_c.flush(m_http);
+            if (!response)
+                break;
+        }
+        m_c.deleteIpp(request);
+        return response;
+    }
+
 private:
+    // The request written, and the status line of the answer (negative when
+    // there is none).
+    int send(Ipp *request)
+    {
+        if (!m_http || over())
+            return -1;
+        // A connection that libcups closed after a broken answer.
+        if (m_c.fd(m_http) < 0 && m_c.reconnect(m_http, remaining(), cancelFlag()) != 0)
+            return -1;
+        m_c.clearFields(m_http);
+        m_c.setField(m_http, kFieldContentType, "application/ipp");
+        if (const char *authorization = m_c.authString(m_http))
+            m_c.setField(m_http, kFieldAuthorization, authorization);
+        m_c.setLength(m_http, m_c.length(request));
+        if (m_c.post(m_http, "/") != 0)
+            return -1;
+        m_c.setState(request, kIppIdle);
+        for (int state = kIppIdle; state != kIppData;) {
+            state = m_c.write(m_http, request);
+            if (state == kIppError)
+                return -1;
+        }
+        int status = kStatusContinue;
+        while (status == kStatusContinue && !over() && m_c.state(m_http) != kStateWaiting)
+            status = m_c.update(m_http);
+        return status == kStatusContinue ? -1 : status;
+    }
+
+    Ipp *receive()
+    {
+        Ipp *response = m_c.newIpp();
+        for (int state = kIppIdle; state != kIppData;) {
+            state = m_c.read(m_http, response);
+            if (state == kIppError) {
+                m_c.deleteIpp(response);
+                m_c.flush(m_http);
+                return nullptr;
+            }
+        }
+        if (m_c.state(m_http) != kStateWaiting)
+            m_c.flush(m_http);
+        return response;
+    }
+
+    int remaining() const { return int(std::max<qint64>(1, m_deadline.remainingTime())); }
+    int *cancelFlag() { return reinterpret_cast<int *>(&m_cancelled); }
     static int keepWaiting(Http *, void *self) { return !static_cast<Connection *>(self)->over(); }
 
     const Cups &m_c;
     QDeadlineTimer m_deadline;
     std::stop_token m_stop;
     std::atomic<int> m_cancelled {0};
+    std::stop_callback<std::function<void()>> m_cancel;
     Http *m_http = nullptr;
 };
+
+// Opens the connection of this thread's questions: a request that wants a
+// password gets none (see the header).
+Connection connectFrom(const Cups &c, const QByteArray &server, int port, int encryption,
+    QDeadlineTimer deadline, std::stop_token stop)
+{
+    c.setPasswordCallback(&noPassword, nullptr);
+    return Connection(c, server, port, encryption, deadline, std::move(stop));
+}
 
 struct Seen
 {
@@ -191,38 +329,45 @@ struct Seen
     int state = 0;
 };
 
-// Our job among the user's jobs on the queue that the request asks for
-// (its which-jobs), found by its name; nullopt when it is not among them,
-// and also when the spooler did not answer (`answered` says which).
-std::optional<Seen> findJob(const Cups &c, Connection &connection, const QByteArray &uri,
-    const QByteArray &user, const QByteArray &name, const char *whichJobs, int firstId,
-    bool &answered)
+struct Listing
+{
+    bool answered = false;
+    std::optional<Seen> job;
+};
+
+// Our job among the user's jobs on the queue, waiting or finished, found by
+// its name, from `firstId` on. One question covers both, so a job that ends
+// between two questions is never missed. A queue that is gone has no job.
+Listing findJob(const Cups &c, Connection &connection, const QByteArray &uri,
+    const QByteArray &user, const QByteArray &name, int firstId)
 {
     Ipp *request = c.newRequest(kGetJobs);
     c.addString(request, kOperationGroup, kUri, "printer-uri", nullptr, uri.constData());
     c.addString(request, kOperationGroup, kName, "requesting-user-name", nullptr, user.constData());
     c.addBoolean(request, kOperationGroup, "my-jobs", 1);
-    c.addString(request, kOperationGroup, kKeyword, "which-jobs", nullptr, whichJobs);
+    c.addString(request, kOperationGroup, kKeyword, "which-jobs", nullptr, "all");
     if (firstId > 0)
         c.addInteger(request, kOperationGroup, kInteger, "first-job-id", firstId);
     const char *const wanted[] = {"job-id", "job-name", "job-state"};
     c.addStrings(request, kOperationGroup, kKeyword, "requested-attributes", 3, nullptr, wanted);
     Ipp *response = connection.ask(request);
-    answered = response != nullptr;
     if (!response)
-        return std::nullopt;
+        return {};
+    Listing listing;
+    const int status = c.statusCode(response);
+    listing.answered = status < kFirstErrorStatus || status == kNotFound;
     // One group of attributes for each job, ended by a separator without a
     // name (or by the end of the response).
-    std::optional<Seen> found;
     Seen job;
     bool ours = false;
     const auto endOfJob = [&] {
-        if (ours && !found)
-            found = job;
+        if (ours && !listing.job)
+            listing.job = job;
         job = Seen();
         ours = false;
     };
-    for (void *a = c.firstAttribute(response); a; a = c.nextAttribute(response)) {
+    for (void *a = c.firstAttribute(response); a && listing.answered;
+         a = c.nextAttribute(response)) {
         const char *attribute = c.attributeName(a);
         if (!attribute) {
             endOfJob();
@@ -241,7 +386,7 @@ std::optional<Seen> findJob(const Cups &c, Connection &connection, const QByteAr
     }
     endOfJob();
     c.deleteIpp(response);
-    return found;
+    return listing;
 }
 
 // Whether the queue's printer is stopped: its jobs wait, whole, until it is
@@ -261,6 +406,18 @@ bool printerStopped(const Cups &c, Connection &connection, const QByteArray &uri
     return stopped;
 }
 
+// The queue's address as the spooler names it: a name with letters outside
+// ASCII or a "%" is sent encoded, as Qt's hand-over sends it.
+QByteArray queueUri(const Cups &c, const QByteArray &queue)
+{
+    char uri[1024];
+    if (c.assembleUri(kCodeEverything, uri, int(sizeof uri), "ipp", nullptr, "localhost", 0,
+            "/printers/%s", queue.constData())
+        != 0)
+        return {};
+    return uri;
+}
+
 // Waits between two questions; a stop ends the wait at once.
 void pause(const std::stop_token &stop)
 {
@@ -274,6 +431,26 @@ void pause(const std::stop_token &stop)
 
 namespace PrintSpooler {
 
+std::optional<bool> hasDefaultPrinter(std::chrono::milliseconds bound)
+{
+    const Cups &c = cups();
+    // Qt's print support uses the same library: without it there is no printer.
+    if (!c.usable)
+        return false;
+    Connection connection = connectFrom(
+        c, c.server(), c.port(), c.encryption(), QDeadlineTimer(bound), std::stop_token());
+    // A spooler that is not running offers no printer.
+    if (!connection.open())
+        return connection.over() ? std::nullopt : std::optional(false);
+    // The user's choice (lpoptions, LPDEST, PRINTER) or the spooler's default,
+    // as Qt's printer list marks it.
+    if (void *destination = c.namedDest(connection.http(), nullptr, nullptr)) {
+        c.freeDests(1, destination);
+        return true;
+    }
+    return connection.over() ? std::nullopt : std::optional(false);
+}
+
 Job::Job(QPrinter &printer)
 {
     if (!throughSpooler(printer)) {
@@ -286,8 +463,9 @@ Job::Job(QPrinter &printer)
         = QStringLiteral("Jezdomat %1")
               .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
     printer.setDocName(name);
-    m_name = name.toLocal8Bit();
-    m_queue = printer.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    // The names as Qt's hand-over passes them on.
+    m_name = name.toUtf8();
+    m_queue = printer.printerName().section(QLatin1Char('/'), 0, 0).toUtf8();
     const Cups &c = cups();
     if (c.usable) {
         m_server = c.server();
@@ -297,53 +475,53 @@ Job::Job(QPrinter &printer)
     }
 }
 
-bool Job::taken() const
+bool Job::print(const std::function<bool()> &paint, std::stop_token stop) const
 {
-    if (!spooled())
-        return true;
     const Cups &c = cups();
-    // Without the spooler's library Qt could not have offered this printer.
-    // Qt's answer from the spooler, kept for this thread: a refused job was
-    // never made.
-    return c.usable && c.lastError() < kFirstFailureStatus;
+    // Qt's hand-over asks on this thread's default connection.
+    if (c.usable)
+        c.setPasswordCallback(&noPassword, nullptr);
+    return paint() && followed(std::move(stop));
 }
 
-bool Job::printed(std::stop_token stop) const
+bool Job::followed(std::stop_token stop) const
 {
     const Cups &c = cups();
+    // Without the spooler's library Qt could not have offered this printer.
     if (!spooled() || !c.usable)
         return true;
-    // The spooler finds a damaged file (a spool folder that ran full under
-    // Qt) only when it starts on the job, which it stops or aborts then.
-    const QByteArray uri = "ipp://localhost/printers/" + m_queue;
-    const QDeadlineTimer deadline(kFollowedFor);
-    Connection connection(c, m_server, m_port, m_encryption, deadline, stop);
+    const QByteArray uri = queueUri(c, m_queue);
+    Connection connection
+        = connectFrom(c, m_server, m_port, m_encryption, QDeadlineTimer(kFollowedFor), stop);
+    // Qt has handed the job over when its painting ends, and does not say
+    // whether the spooler took it: a job that the spooler refused (a queue
+    // set to refuse jobs, or one that refuses the user) was never made. A
+    // job that the spooler took may still be stopped or aborted when the
+    // spooler starts on it and finds its file damaged (a spool folder that
+    // ran full under Qt).
     int id = 0;
-    while (!connection.over()) {
-        bool answered = false;
-        const std::optional<Seen> waiting
-            = findJob(c, connection, uri, m_user, m_name, "not-completed", 0, answered);
-        if (!answered)
-            return true; // as today: what the spooler does not say is no failure
-        if (!waiting) {
-            // Completed, cancelled or aborted: of these, only an aborted job
-            // failed. Its number, once seen, narrows the question to it and
-            // later jobs. The spooler takes a job out of the first list a
-            // moment before it lists it in the second; then it is asked for
-            // again.
-            const std::optional<Seen> finished
-                = findJob(c, connection, uri, m_user, m_name, "completed", id, answered);
-            if (!answered)
-                return true;
-            if (finished)
-                return finished->state != Aborted;
-        } else if (waiting->state == Stopped) {
+    while (!uri.isEmpty() && !connection.over()) {
+        const Listing listing = findJob(c, connection, uri, m_user, m_name, id);
+        if (!listing.answered)
+            return true; // what the spooler does not say is no failure
+        if (!listing.job)
+            return id != 0; // never made; or, once seen, finished and forgotten since
+        id = listing.job->id;
+        switch (listing.job->state) {
+        case Stopped:
+        case Aborted:
             return false;
-        } else if (waiting->state == Held
-            || (waiting->state == Pending && printerStopped(c, connection, uri))) {
+        case Held:
+        case Canceled:
             return true;
-        } else {
-            id = waiting->id;
+        case Pending:
+            if (printerStopped(c, connection, uri))
+                return true;
+            break;
+        case Processing:
+            break;
+        default: // completed
+            return true;
         }
         pause(stop);
     }

@@ -42,14 +42,19 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using Texts = QHash<QString, QString>;
@@ -233,6 +238,36 @@ public:
     THlavni window;
     QGroupBox *panel = nullptr;
     QListWidget *buffer = nullptr;
+};
+
+// Where a worker waits, as in a call that the system holds, until the test
+// lets it go on; after `most` it goes on anyway, so that a build that waits
+// for the worker on the window's thread fails its test instead of hanging.
+struct Gate
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reached = false;
+    bool open = false;
+
+    void passThrough(std::chrono::seconds most)
+    {
+        std::unique_lock lock(mutex);
+        reached = true;
+        changed.notify_all();
+        changed.wait_for(lock, most, [this] { return open; });
+    }
+    bool waitUntilReached(std::chrono::seconds most)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, most, [this] { return reached; });
+    }
+    void letGo()
+    {
+        const std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
 };
 
 // The lines of a printed PDF as poppler's pdftotext (poppler-utils) reads
@@ -605,6 +640,99 @@ private slots:
         QVERIFY(readFile(pdf).startsWith("%PDF"));
     }
 
+    // A spooler that does not say whether there is a default printer holds
+    // the press for two seconds, not the window: meanwhile the window runs
+    // what is queued for it, and presses of the page only beep. The press
+    // then ends with the program's box, without a dialog; the answer that
+    // comes later changes nothing, and the next print asks again.
+    void printWhileTheSpoolerIsSilent()
+    {
+        const auto gate = std::make_shared<Gate>();
+        ReportActions::setDefaultPrinterQuery([gate] {
+            gate->passThrough(std::chrono::seconds(10));
+            return QStringLiteral("Queue");
+        });
+        int dialogs = 0;
+        ReportActions::setPrintDialogRunner([&](QPrintDialog &) { return ++dialogs < 0; });
+        int beeps = 0;
+        KeyFilter::setBeeper([&] { ++beeps; });
+        bool answered = false;
+        QTimer::singleShot(100, this, [&] {
+            answered = trip->buffer->count() == Report::kLineCount;
+            trip->start("Btn_Tisk");
+            trip->start("Btn_Ulozit");
+        });
+        trip->start("Btn_Tisk");
+        KeyFilter::setBeeper({});
+        const bool stillAsked = !gate->open;
+        gate->letGo();
+
+        QVERIFY(answered);
+        QVERIFY(stillAsked);
+        QCOMPARE(beeps, 2);
+        QCOMPARE(
+            boxes, QStringList {"E:Tisková služba neodpovídá - zkuste tisknout znovu za chvíli!"});
+        QCOMPARE(dialogs, 0);
+        QCOMPARE(trip->buffer->count(), 0);
+        QTest::qWait(200); // the late answer reaches the window, which drops it
+        QCOMPARE(dialogs, 0);
+
+        boxes.clear();
+        ReportActions::setDefaultPrinterQuery([] { return QString(); });
+        clickPrint();
+        QCOMPARE(boxes, QStringList {"F:There is no default printer currently selected."});
+    }
+
+    // Qt paints the printout and hands it on when its painting ends. That
+    // runs on the action's worker, so a device that is slow to take it (a
+    // pipe that no one reads yet, as a busy spooler) holds the action and
+    // not the window; the printout arrives whole once the device takes it.
+    void printToADeviceThatWaits()
+    {
+        const QString pipe = dir.filePath("printer.pdf");
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        ReportActions::setDefaultPrinterQuery([] { return QStringLiteral("Queue"); });
+        ReportActions::setPrintDialogRunner([&](QPrintDialog &dialog) {
+            dialog.printer()->setOutputFileName(pipe);
+            return true;
+        });
+        Gate reading;
+        QByteArray printed;
+        std::thread reader([&] {
+            reading.passThrough(std::chrono::seconds(5));
+            QFile device(pipe);
+            if (device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+                printed = device.readAll();
+        });
+        const auto joinReader = qScopeGuard([&] {
+            reading.letGo();
+            reader.join();
+        });
+        int beeps = 0;
+        KeyFilter::setBeeper([&] { ++beeps; });
+
+        trip->start("Btn_Tisk");
+        bool called = false;
+        bool calledWhileHeld = false;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                called = true;
+                calledWhileHeld = trip->buffer->count() == Report::kLineCount;
+            },
+            Qt::QueuedConnection);
+        QVERIFY(QTest::qWaitFor([&] { return called; }, 10000));
+        QVERIFY(calledWhileHeld);
+        trip->start("Btn_Tisk");
+        KeyFilter::setBeeper({});
+        QCOMPARE(beeps, 1);
+
+        reading.letGo();
+        QVERIFY(trip->waitForEnd(10000));
+        QCOMPARE(boxes, QStringList());
+        QVERIFY(printed.startsWith("%PDF"));
+    }
+
     void printOnPrinterThatCannotOpen()
     {
         ReportActions::setDefaultPrinterQuery([] { return QStringLiteral("Queue"); });
@@ -698,6 +826,32 @@ private slots:
             expectedPrinted.removeAll(QString());
             QCOMPARE(printed, expectedPrinted);
         }
+    }
+
+    // A write that the system holds (a hung network share, a stuck FUSE
+    // server) does not end when asked to. Closing the window waits for it a
+    // moment and then leaves it behind, so that the program ends; when the
+    // write goes on, it finishes the file and reports to no one.
+    void closeWhileASaveWaitsInTheSystem()
+    {
+        const auto gate = std::make_shared<Gate>();
+        SaveTarget::setStepHook(
+            [gate](std::string_view) { gate->passThrough(std::chrono::seconds(20)); });
+        const auto noHook = qScopeGuard([] { SaveTarget::setStepHook({}); });
+        const QString name = dir.filePath("report.txt");
+        ReportActions::setSaveDialogRunner(confirm(name));
+        trip->start("Btn_Ulozit");
+        QVERIFY(gate->waitUntilReached(std::chrono::seconds(10)));
+
+        QElapsedTimer clock;
+        clock.start();
+        trip.reset();
+        const qint64 closing = clock.elapsed();
+        gate->letGo();
+        QVERIFY2(closing < 10000, qPrintable(QString::number(closing)));
+        QCOMPARE(boxes, QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(name), fileBytes(startingReport("Export")), 10000);
+        QTest::qWait(200); // the worker's last steps after the file has its name
     }
 
     // A terminal line stopped by XOFF holds the save. Meanwhile the window

@@ -4,18 +4,22 @@
 # PDF queue that writes into that folder the default printer, lets the program
 # print the sample trip there, waits for the job and reads the 21 lines
 # back from the PDF. Then two queues that take no job: one set to refuse jobs
-# (cupsreject), which the program must see before it hands a job over, and
-# one that refuses this user when the job is created; on both the program
-# must report "Printer selected is not valid." and no job may exist. Last,
-# a temporary folder on a tiny tmpfs, too small for the printout: the
-# spooler stops the damaged job, and the program must report it too, while
-# a job that waits on a stopped printer is no failure. Queues whose backend
-# (one of the test's own) holds each job show that the job is followed
-# without blocking the window: a queued call runs and a press beeps while it
-# is followed, a job the spooler aborts is reported, the follow ends when the
-# spooler stops answering and when the window closes, and another print of
-# the same user on the same queue at the same moment is not taken for the
-# program's job. The cupsd is stopped again however the test ends.
+# (cupsreject), and one that refuses this user when the job is created; on
+# both the program must report "Printer selected is not valid." and no job
+# may exist. Last, a temporary folder on a tiny tmpfs, too small for the
+# printout: the spooler stops the damaged job, and the program must report it
+# too, while a job that waits on a stopped printer is no failure. Queues
+# whose backend (one of the test's own) holds each job show that the job is
+# followed without blocking the window: a queued call runs and a press beeps
+# while it is followed, a job the spooler aborts is reported (on queues named
+# with a Czech letter and with a "%" too), the follow ends within its bound
+# when the spooler stops answering, and at once when the window closes then,
+# and another print of the same user on the same queue at the same moment is
+# not taken for the program's job. A spooler that does not answer when Print
+# is pressed ends the press with the program's box. A spooler that wants a
+# password, to tell of a job or to take it, gets none, and nothing waits on
+# the program's terminal for one. The cupsd is stopped again however the
+# test ends.
 #
 # Usage: print_through_cups.sh <printreport executable>
 set -euo pipefail
@@ -66,8 +70,15 @@ export HOME="$work/home"
 export QT_QPA_PLATFORM=offscreen
 start_private_cupsd "$work" || { echo "print_through_cups: cupsd does not answer" >&2; exit 1; }
 
-output="$work/out/report.pdf"
-lpadmin -p Jezdomat -E -v "file://$output" -P "$ppd"
+# A file: device's output, made first: CUPS 2.4.18 opens it without
+# creating it (2.4.2 creates it).
+file_device() {
+  : >"$work/out/$1.pdf"
+  echo "file://$work/out/$1.pdf"
+}
+
+output="$work/out/Jezdomat.pdf"
+lpadmin -p Jezdomat -E -v "$(file_device Jezdomat)" -P "$ppd"
 lpadmin -d Jezdomat
 lpstat -d
 
@@ -137,16 +148,16 @@ refused() {
     lpstat -W all -o "$queue" >&2
     exit 1
   fi
-  [ ! -e "$work/out/$queue.pdf" ] || { echo "print_through_cups: $queue wrote output" >&2; exit 1; }
+  [ ! -s "$work/out/$queue.pdf" ] || { echo "print_through_cups: $queue wrote output" >&2; exit 1; }
 }
 
 # Set to refuse jobs (cupsreject): the spooler refuses to make the job.
-lpadmin -p Odmita -E -v "file://$work/out/Odmita.pdf" -P "$ppd"
+lpadmin -p Odmita -E -v "$(file_device Odmita)" -P "$ppd"
 cupsreject Odmita
 refused Odmita
 
 # Takes jobs, but not from this user: the refusal comes when the job is made.
-lpadmin -p Zakazana -E -v "file://$work/out/Zakazana.pdf" -P "$ppd" -u allow:nobody
+lpadmin -p Zakazana -E -v "$(file_device Zakazana)" -P "$ppd" -u allow:nobody
 refused Zakazana
 if ! grep '/printers/Zakazana' "$work/log/access_log" | grep -q 'Create-Job client-error'; then
   echo "print_through_cups: no job creation was refused on Zakazana" >&2
@@ -156,7 +167,7 @@ echo "print_through_cups: both refused jobs reported, no job on either queue"
 
 # A stopped printer keeps the job until it is started again: that job was
 # handed over, and the program says nothing.
-lpadmin -p Zastavena -E -v "file://$work/out/Zastavena.pdf" -P "$ppd"
+lpadmin -p Zastavena -E -v "$(file_device Zastavena)" -P "$ppd"
 cupsdisable Zastavena
 lpadmin -d Zastavena
 "$helper" || { echo "print_through_cups: a job held by a stopped printer was reported" >&2; exit 1; }
@@ -178,23 +189,36 @@ echo "print_through_cups: a queued call ran and a press beeped while the job was
 lpadmin -p Chybna -E -v "hold:/0/1/$work/marks" -P "$ppd" -o printer-error-policy=abort-job
 lpadmin -d Chybna
 "$helper" --refused || { echo "print_through_cups: an aborted job was not reported" >&2; exit 1; }
-echo "print_through_cups: a job aborted by the spooler reported"
+
+# The same on queues whose names the spooler's address must encode: a job
+# printed there is found and counts as printed, an aborted one is reported.
+for queue in Tiskárna 'Q%41'; do
+  lpadmin -p "$queue" -E -v "hold:/0/0/$work/marks" -P "$ppd" -o printer-error-policy=abort-job
+  lpadmin -d "$queue"
+  "$helper" || { echo "print_through_cups: a job printed on $queue was reported" >&2; exit 1; }
+  lpadmin -p "$queue" -v "hold:/0/1/$work/marks"
+  "$helper" --refused || { echo "print_through_cups: an aborted job on $queue was not reported" >&2; exit 1; }
+done
+echo "print_through_cups: a job aborted by the spooler reported, on Chybna, Tiskárna and Q%41"
 
 # The spooler stops answering once it has the job: the follow ends within its
-# bound all the same, and at once when the window closes. The job counts as
-# printed.
+# bound all the same, and closing the window meanwhile ends it at once. The
+# job counts as printed.
 answerless() {
   # The mark must come from this job's backend, not from an earlier job's.
   cancel -a Pomala
   sleep 0.5
-  rm -f "$work/marks/started"
-  "$helper" "$@" &
+  rm -f "$work/marks/started" "$work/close"
+  JEZDOMAT_CLOSE_WHEN="$work/close" "$helper" "$@" &
   local helper_pid=$!
   for _ in $(seq 1 200); do
     [ -e "$work/marks/started" ] && break
     sleep 0.05
   done
   kill -STOP "$cupsd_pid"
+  # Well inside a request that the spooler does not answer.
+  sleep 0.3
+  touch "$work/close"
   local waited=0
   while kill -0 "$helper_pid" 2>/dev/null && [ "$waited" -lt 100 ]; do
     sleep 0.1
@@ -202,14 +226,71 @@ answerless() {
   done
   kill -CONT "$cupsd_pid"
   if ! wait "$helper_pid"; then
-    echo "print_through_cups: the print $* did not end while the spooler did not answer" >&2
+    echo "print_through_cups: the print $* did not end in time while the spooler did not answer" >&2
     exit 1
   fi
 }
 lpadmin -d Pomala
-answerless
+answerless --bounded
 answerless --close
-echo "print_through_cups: the follow ends while the spooler does not answer, and when the window closes"
+echo "print_through_cups: the follow ends within 3 s while the spooler does not answer, and at once when the window closes"
+
+# The spooler stops answering before Print is pressed: the press ends with
+# the program's box after its bound, without a print dialog, and the window
+# runs its events meanwhile. The spooler is let go on after 6 s whatever the
+# program does.
+cancel -a Pomala
+kill -STOP "$cupsd_pid"
+"$helper" --unanswered &
+helper_pid=$!
+for _ in $(seq 1 60); do
+  kill -0 "$helper_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -CONT "$cupsd_pid"
+if ! wait "$helper_pid"; then
+  echo "print_through_cups: a spooler that did not answer before the dialog was not reported" >&2
+  exit 1
+fi
+echo "print_through_cups: a spooler that does not answer when Print is pressed ends the press with a box"
+
+# A spooler that wants a password, to tell of the job (Heslo) or to take it
+# (HesloTisk): the program never asks for one on its terminal (script gives
+# it one, whose input stays open and silent). A job that the spooler told of
+# to no one counts as handed over; one that it did not take is reported.
+# Where the spooler takes the socket's credentials, it never asks libcups
+# for a password here.
+mkfifo "$work/silent"
+asked_for_password() {
+  local queue=$1 policy=$2
+  shift 2
+  lpadmin -p "$queue" -E -v "hold:/0/0/$work/marks" -P "$ppd" -o printer-op-policy="$policy"
+  lpadmin -d "$queue"
+  sleep 60 >"$work/silent" &
+  local silent_pid=$! status=0
+  script -qec "$helper $*" "$work/terminal-$queue" <"$work/silent" >/dev/null 2>&1 || status=$?
+  kill "$silent_pid" 2>/dev/null || true
+  if [ "$status" -ne 0 ] || grep -aqi 'password\|heslo pro' "$work/terminal-$queue"; then
+    echo "print_through_cups: the print on $queue, which wants a password, did not end as it should, or asked" >&2
+    cat "$work/terminal-$queue" >&2
+    exit 1
+  fi
+}
+if [ "$peer_credentials" = off ]; then
+  asked_for_password Heslo heslo
+  if ! grep -q '" 401 .*Get-Jobs' "$work/log/access_log"; then
+    echo "print_through_cups: the spooler never asked for a password on Heslo" >&2
+    exit 1
+  fi
+  asked_for_password HesloTisk heslo-tisk --refused
+  if ! grep -q '" 401 .*Create-Job' "$work/log/access_log"; then
+    echo "print_through_cups: the spooler never asked for a password on HesloTisk" >&2
+    exit 1
+  fi
+  echo "print_through_cups: a spooler that wants a password gets none, and the print ends"
+else
+  echo "print_through_cups: skipped the spooler that wants a password: this cupsd takes the socket's credentials" >&2
+fi
 
 # Another program of the same user prints on the same queue every 0.1 s, a
 # damaged file that the spooler aborts: the program's own job is printed,
@@ -240,7 +321,7 @@ if ! mount -t tmpfs -o size=8k,mode=1777 tmpfs "$work/tiny"; then
   exit 0
 fi
 tiny_mounted=1
-lpadmin -p Plna -E -v "file://$work/out/Plna.pdf" -P "$ppd"
+lpadmin -p Plna -E -v "$(file_device Plna)" -P "$ppd"
 lpadmin -d Plna
 if ! TMPDIR="$work/tiny" "$helper" --refused; then
   echo "print_through_cups: a job cut short in a full temporary folder was not reported" >&2

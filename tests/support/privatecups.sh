@@ -5,7 +5,11 @@
 # as lp. Besides the system's backends it has one of its own,
 # hold:/SECONDS/STATUS/MARKS: it notes in MARKS that it started (a file
 # "started"; FOLDER/marks is made for it), holds the job SECONDS, drops it and
-# exits with STATUS (1 fails the job).
+# exits with STATUS (1 fails the job). A queue under the policy "heslo"
+# (lpadmin -o printer-op-policy=heslo) takes jobs from anyone but tells of
+# them only to a user who gives a password; one under "heslo-tisk" takes
+# jobs only from such a user (or, where peer_credentials is "on", from a
+# client whose socket shows who it is).
 start_private_cupsd() {
   local work=$1 part
   # The filters run as lp and must reach the spool below this folder.
@@ -66,7 +70,37 @@ DefaultShared No
     Order deny,allow
   </Limit>
 </Policy>
+<Policy heslo>
+  <Limit Get-Jobs Get-Job-Attributes>
+    AuthType Basic
+    Require valid-user
+    Order deny,allow
+  </Limit>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+<Policy heslo-tisk>
+  <Limit Create-Job Print-Job Send-Document>
+    AuthType Basic
+    Require valid-user
+    Order deny,allow
+  </Limit>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
 CONF
+  # A password, not the socket's credentials, is what the policy "heslo"
+  # wants. CUPS 2.4.2 and 2.4.18 take the setting in cups-files.conf; Debian
+  # 13's 2.4.10 knows it in neither file, and takes the credentials:
+  # peer_credentials says which.
+  echo "PeerCred off" >>"$work/cups-files.conf"
+  peer_credentials=off
+  if ! /usr/sbin/cupsd -t -c "$work/cupsd.conf" -s "$work/cups-files.conf" >/dev/null 2>&1; then
+    sed -i '/^PeerCred off$/d' "$work/cups-files.conf"
+    peer_credentials=on
+  fi
   # Only this cupsd: no user settings, no other printer.
   export CUPS_SERVER="$work/cups.sock"
   unset PRINTER LPDEST CUPS_USER
