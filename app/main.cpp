@@ -1,12 +1,20 @@
 #include "app/application.h"
 #include "app/thlavni.h"
+#include "platform/displayreach.h"
 #include "platform/platformchoice.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    if (const QString unreachable = unreachableDisplay(QProcessEnvironment::systemEnvironment());
+        !unreachable.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(unreachable));
+        return 1;
+    }
     const QString platform = preferredPlatform(QProcessEnvironment::systemEnvironment());
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
