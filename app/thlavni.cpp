@@ -87,6 +87,11 @@ void THlavni::showCentred()
 
 void THlavni::showAt(std::optional<QMargins> frameExtents)
 {
+    // Mutter 48 answers with no frame at all, and puts one 39 pixels high
+    // around the window once it is mapped; a frame of nothing is one the
+    // window manager places as well as one it tells.
+    if (frameExtents && frameExtents->isNull())
+        frameExtents.reset();
     const QScreen *desktop = screen();
     if (!desktop) {
         show();
