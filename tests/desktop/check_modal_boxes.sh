@@ -88,6 +88,11 @@ for wm in "${available[@]}"; do
   # Settings of the test's own: none of the user's, none written for them.
   export XDG_CONFIG_HOME=$rt/config XDG_CACHE_HOME=$rt/cache
   nested=
+  # Mutter dropped its X11 window manager in version 49.
+  if [ "$wm" = mutter ] && ! mutter --help 2>&1 | grep -q -- --x11; then
+    echo "mutter $(mutter --version 2>/dev/null | sed -n 's/^mutter //p') has no X11 window manager: not tried"
+    skipped=$((skipped + 1)); rm -rf "$rt"; continue
+  fi
   if [ "$wm" = kwin_wayland ]; then
     if ! start_kwin_wayland "$rt"; then
       echo "KWin on Wayland does not start here: not tried"; tail -5 "$rt/compositor.log"
