@@ -29,7 +29,7 @@ for comp in "${available[@]}"; do
   # mutter 48 nested (Debian 13) shows a window elsewhere than XWayland has it
   # (centred in its 800 x 600 output at 135, 160, where XWayland says 121, 109),
   # so the host's pointer cannot be aimed at it from XWayland's coordinates.
-  if [ "$comp" = mutter ] && [ "$(mutter --version 2>/dev/null | sed -n 's/^mutter \([0-9]*\).*/\1/p')" -ge 47 ] 2>/dev/null; then
+  if [ "$comp" = mutter ] && [ "$(mutter --version 2>/dev/null | sed -n 's/^mutter \([0-9]*\).*/\1/p')" -ge 48 ] 2>/dev/null; then
     echo "mutter $(mutter --version | sed -n 's/^mutter //p') nested: its windows are not where XWayland has them; not tried"
     skipped=$((skipped + 1)); continue
   fi
