@@ -107,7 +107,9 @@ for wm in "${available[@]}"; do
       # xfwm4 keeps its settings in xfconf, which it reaches over a session bus;
       # KWin and Mutter want one too.
       xfwm4) setsid dbus-run-session -- xfwm4 --compositor=off >"$rt/wm.log" 2>&1 & pids+=($!) ;;
-      kwin_x11) setsid dbus-run-session -- kwin_x11 --replace >"$rt/wm.log" 2>&1 & pids+=($!) ;;
+      # KDE_DEBUG: no crash handler, which would start KWin again once its
+      # display has gone, on the next display of the same number.
+      kwin_x11) KDE_DEBUG=1 setsid dbus-run-session -- kwin_x11 --replace >"$rt/wm.log" 2>&1 & pids+=($!) ;;
       mutter) setsid dbus-run-session -- mutter --x11 --replace >"$rt/wm.log" 2>&1 & pids+=($!) ;;
       *) "$wm" >"$rt/wm.log" 2>&1 & pids+=($!) ;;
     esac

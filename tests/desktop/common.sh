@@ -21,13 +21,21 @@ installed_of() {
 }
 
 # The test's background processes, ended last first. A process started under
-# setsid leads a group of its own, ended whole: the bus that dbus-run-session
-# starts outlives it otherwise.
+# setsid leads a group of its own, ended whole and waited for until none of it
+# is left (killed after 3 s): the bus that dbus-run-session starts outlives it
+# otherwise, and a window manager still running would take the next display
+# of the same number.
 pids=()
 stop_all() {
   local i
   for ((i=${#pids[@]}-1; i>=0; i--)); do
-    kill -- "-${pids[i]}" 2>/dev/null || kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null
+    if kill -- "-${pids[i]}" 2>/dev/null; then
+      for _ in $(seq 30); do kill -0 -- "-${pids[i]}" 2>/dev/null || break; sleep 0.1; done
+      kill -KILL -- "-${pids[i]}" 2>/dev/null
+    else
+      kill "${pids[i]}" 2>/dev/null
+    fi
+    wait "${pids[i]}" 2>/dev/null
   done
   pids=()
 }
@@ -78,7 +86,7 @@ start_kwin_wayland() {
   printf '%10d\n' $$ >"/tmp/.X$number-lock"
   lock_files+=("/tmp/.X$number-lock")
   mkdir -p /tmp/.X11-unix
-  XDG_RUNTIME_DIR=$folder setsid dbus-run-session -- python3 - "$number" "$folder/bin/kwin_wayland" \
+  KDE_DEBUG=1 XDG_RUNTIME_DIR=$folder setsid dbus-run-session -- python3 - "$number" "$folder/bin/kwin_wayland" \
     --virtual --xwayland --socket=jezdomat-test --width=1024 --height=768 \
     --xwayland-display=":$number" >"$folder/compositor.log" 2>&1 <<'PYTHON' & pids+=($!)
 import os, socket, sys
