@@ -229,9 +229,19 @@ void showFrameCentred(QWidget *window)
     // first, which keeps the hold short.
     window->ensurePolished();
     const auto id = static_cast<xcb_window_t>(window->winId());
+    const qreal ratio = window->devicePixelRatioF();
+    const QPoint client = window->geometry().topLeft();
+    const uint32_t place[] = {static_cast<uint32_t>(std::lround(client.x() * ratio)),
+        static_cast<uint32_t>(std::lround(client.y() * ratio))};
     xcb_grab_server(c);
     window->show();
     askCentreGravity(c, id);
+    // An XWayland server does not hold its window manager back (KWin on
+    // Wayland read Qt's gravity before the rewrite in about half of the
+    // starts). The same place asked for again, now under the centre gravity,
+    // puts the frame where it belongs before the window is first painted;
+    // where the window manager read the centre gravity already, nothing moves.
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
     xcb_ungrab_server(c);
     xcb_flush(c);
 }
