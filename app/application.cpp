@@ -28,10 +28,11 @@ void registerFontSubstitutes()
 }
 
 // A click on a window that a box blocks makes Qt ask the window manager to
-// activate that window, and KWin does; the box keeps only its modal state and
-// Enter and Escape reach it no more. Once the box is gone the window already
-// has the input focus, so no focus-in comes that would make it active for
-// the program, and its keys stay dead until a click into a field. A window
+// activate that window, and KWin does: the window gets the input focus, and
+// the box keeps only its modal state (Qt still hands the keys to the box).
+// Once the box is gone the window has the focus already, so no focus-in comes
+// that would make it active for the program, and its keys stay dead until a
+// click into a field. A window
 // that refuses the focus while it is blocked is not asked for: the window
 // manager, offered the focus on a click (WM_TAKE_FOCUS), hands it to Qt,
 // which passes it on to the box, and once the box is closed the window
