@@ -80,7 +80,9 @@ snap() { import -window "$main" "$rt/$1.png" 2>/dev/null; }
 differs() {
   local changed
   changed=$(compare -metric AE "$rt/$1.png" "$rt/$2.png" null: 2>&1)
-  [ "${changed%% *}" -gt 2000 ] 2>/dev/null
+  # "1234 (0.01)"; ImageMagick 7.1.2 writes the count with a fraction.
+  changed=${changed%% *}
+  [ "${changed%%.*}" -gt 2000 ] 2>/dev/null
 }
 
 for wm in "${available[@]}"; do

@@ -82,7 +82,9 @@ for comp in "${available[@]}"; do
   changed=$(compare -metric AE "$rt/before.png" "$rt/after.png" null: 2>&1)
   # The hint's text takes about a thousand pixels; a few may differ elsewhere
   # (the frame's shading as the activation settles).
-  [ "${changed%% *}" -lt 200 ] || fail "the map's hint stays after the pointer has left for the desktop ($changed pixels)"
+  # "1234 (0.01)"; ImageMagick 7.1.2 writes the count with a fraction.
+  changed=${changed%% *}
+  [ "${changed%%.*}" -lt 200 ] || fail "the map's hint stays after the pointer has left for the desktop ($changed pixels)"
   DISPLAY=$xw xdotool key alt+m; sleep 0.5
   # The main window's title bar dragged 120 px right and down: a move the program hears nothing of.
   # Twice onto the title bar: back from the desktop, weston 14 takes the first
