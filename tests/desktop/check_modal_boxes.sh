@@ -102,6 +102,18 @@ for wm in "${available[@]}"; do
     fi
     export DISPLAY=$xwayland_display
     nested=1
+    # Newer XWayland servers hand XTEST's input to the compositor (through
+    # libei), which takes none here: a window of xev's tells whether a key
+    # from xdotool reaches a client at all.
+    xev -name jezdomat-key-probe -event keyboard >"$rt/xev.log" 2>&1 & probe=$!
+    probe_window=
+    for _ in $(seq 50); do probe_window=$(xdotool search --name '^jezdomat-key-probe$' 2>/dev/null | head -1); [ -n "$probe_window" ] && break; sleep 0.1; done
+    [ -z "$probe_window" ] || { timeout 5 xdotool windowactivate --sync "$probe_window"; sleep 0.3; xdotool key a; sleep 0.5; }
+    kill "$probe" 2>/dev/null; wait "$probe" 2>/dev/null
+    if ! grep -q KeyPress "$rt/xev.log"; then
+      echo "xdotool's keys do not reach the clients of KWin's XWayland: not tried"
+      skipped=$((skipped + 1)); stop_all; remove_lock_files; rm -rf "$rt"; continue
+    fi
   else
     start_xvfb 1024x768x24 "$rt"
     export DISPLAY=$xvfb_display
