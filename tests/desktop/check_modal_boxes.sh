@@ -30,6 +30,7 @@ installed_of "${WMS[@]}"
 trap 'stop_all; remove_lock_files' EXIT
 failures=0
 skipped=0
+tried=()
 fail() { echo "FAIL [$wm]: $*"; failures=$((failures + 1)); }
 
 # Waits up to 15 s (a sanitizer build starts slowly) for a shown window of the
@@ -240,10 +241,11 @@ for wm in "${available[@]}"; do
   else
     fail "the map did not float"
   fi
+  tried+=("$wm")
   stop_all
   remove_lock_files
   rm -rf "$rt"
 done
 [ "$skipped" -lt ${#available[@]} ] || { echo "SKIP: no window manager could be started"; exit 77; }
-[ "$failures" -eq 0 ] && echo "PASS: the frame centred, the keyboard with the box and back, the map floating, boxes above it, docked again (${available[*]})"
+[ "$failures" -eq 0 ] && echo "PASS: the frame centred, the keyboard with the box and back, the map floating, boxes above it, docked again (${tried[*]})"
 [ "$failures" -eq 0 ]
