@@ -27,6 +27,22 @@ void registerFontSubstitutes()
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
 }
 
+// A click on a window that a box blocks makes Qt ask the window manager to
+// activate that window, and KWin does: the window gets the input focus, and
+// the box keeps only its modal state (Qt still hands the keys to the box).
+// Once the box is gone the window has the focus already, so no focus-in comes
+// that would make it active for the program, and its keys stay dead until a
+// click into a field. A window
+// that refuses the focus while it is blocked is not asked for: the window
+// manager, offered the focus on a click (WM_TAKE_FOCUS), hands it to Qt,
+// which passes it on to the box, and once the box is closed the window
+// manager gives the window the focus anew. Only the native window's flag
+// changes; the widget keeps its flags, since setting those would remap it.
+void refuseFocusWhileBlocked(QWindow *window, bool blocked)
+{
+    window->setFlag(Qt::WindowDoesNotAcceptFocus, blocked);
+}
+
 class ApplicationFilter : public QObject
 {
 public:
@@ -39,6 +55,11 @@ protected:
         case QEvent::ToolTip:
         case QEvent::WhatsThis:
             return true; // hints belong in the status bar only
+        case QEvent::WindowBlocked:
+        case QEvent::WindowUnblocked:
+            if (auto *window = qobject_cast<QWindow *>(watched); window && window->isTopLevel())
+                refuseFocusWhileBlocked(window, event->type() == QEvent::WindowBlocked);
+            break;
         case QEvent::LocaleChange:
             if (watched == qApp)
                 readDecimalSeparatorFromSystem();

@@ -75,36 +75,46 @@ THlavni::~THlavni() = default;
 void THlavni::showCentred()
 {
     adjustSize();
-    // The frame, title bar included, is what the user sees centred; the
-    // window manager says how large it is before the window is shown. Its
+    // The frame, title bar included, is what the user sees centred. Where the
+    // window manager says how large it is before the window is shown, the
     // answer is waited for in the event loop, a short while only: a window
     // manager that announces the request and never answers must not hold the
-    // window back. A late answer does not move the window once it is seen,
-    // since a jump is worse than a frame a few pixels off centre.
+    // window back. Without an answer the window manager centres the frame
+    // itself; a late answer does not move the window once it is seen.
     WindowPlace::requestExtents(
         this, kFrameAnswerWaitMs, [this](std::optional<QMargins> extents) { showAt(extents); });
 }
 
 void THlavni::showAt(std::optional<QMargins> frameExtents)
 {
-    if (const QScreen *desktop = screen()) {
-        const QRect area = desktop->availableGeometry();
-        const QRect known = frameGeometry();
-        const QRect client = geometry();
-        const QMargins extents = frameExtents.value_or(
-            QMargins(client.left() - known.left(), client.top() - known.top(),
-                known.right() - client.right(), known.bottom() - client.bottom()));
-        QRect frame = client + extents;
-        frame.moveCenter(area.center());
-        QPoint corner(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
-        // Qt places a window that does not exist yet by its frame, and one
-        // that exists (the request made it) by its client area less the frame
-        // Qt knows of: none before the window manager's answer has reached it.
-        if (testAttribute(Qt::WA_WState_Created))
-            corner += QPoint(extents.left(), extents.top()) - (geometry().topLeft() - pos());
-        move(corner);
+    // Mutter 48 answers with no frame at all, and puts one 39 pixels high
+    // around the window once it is mapped; a frame of nothing is one the
+    // window manager places as well as one it tells.
+    if (frameExtents && frameExtents->isNull())
+        frameExtents.reset();
+    const QScreen *desktop = screen();
+    if (!desktop) {
+        show();
+        return;
     }
-    show();
+    const QRect area = desktop->availableGeometry();
+    QRect frame = QRect(QPoint(), size()) + frameExtents.value_or(QMargins());
+    frame.moveCenter(area.center());
+    const bool fits = frame.top() >= area.top() && frame.left() >= area.left();
+    frame.moveTopLeft(
+        QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top())));
+    if (frameExtents) {
+        // The client area, placed by itself, where the known frame puts it.
+        setGeometry(frame - *frameExtents);
+        show();
+    } else if (fits) {
+        setGeometry(frame);
+        WindowPlace::showFrameCentred(this);
+    } else {
+        // Qt places a window by its frame's corner.
+        move(frame.topLeft());
+        show();
+    }
 }
 
 QStatusBar *THlavni::statusLine() const

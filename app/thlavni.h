@@ -28,7 +28,8 @@ public:
     // Shows the window centred in the free area of its screen, its top-left
     // corner on the screen where the window is the larger. Under an X window
     // manager that tells the frame's size on request, the window is shown
-    // once it has answered (within kFrameAnswerWaitMs), from the event loop.
+    // once it has answered (within kFrameAnswerWaitMs), from the event loop;
+    // under one that does not, it centres the frame itself.
     void showCentred();
     static constexpr int kFrameAnswerWaitMs = 100;
 

@@ -187,6 +187,65 @@ void requestExtents(
     xcb_flush(c);
 }
 
+namespace {
+
+// ICCCM's WM_SIZE_HINTS: flags, then 17 fields, win_gravity the last.
+constexpr int kSizeHintsFields = 18;
+constexpr uint32_t kWinGravityGiven = 1U << 9;
+
+// Rewrites the gravity in the size hints that Qt has just set, keeping the rest.
+void askCentreGravity(xcb_connection_t *c, xcb_window_t id)
+{
+    uint32_t hints[kSizeHintsFields] = {};
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c,
+        xcb_get_property(
+            c, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, kSizeHintsFields),
+        nullptr));
+    if (reply && reply->format == 32) {
+        const int length
+            = std::min(xcb_get_property_value_length(reply.get()), static_cast<int>(sizeof hints));
+        std::memcpy(hints, xcb_get_property_value(reply.get()), static_cast<size_t>(length));
+    }
+    hints[0] |= kWinGravityGiven;
+    hints[kSizeHintsFields - 1] = XCB_GRAVITY_CENTER;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+        XCB_ATOM_WM_SIZE_HINTS, 32, kSizeHintsFields, hints);
+}
+
+} // namespace
+
+void showFrameCentred(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c) {
+        window->show();
+        return;
+    }
+    // The window manager reads the hints when it takes the window on, at the
+    // map that show() asks for, and Qt writes its own gravity just before
+    // that map. The server is held from before the map until the hints are
+    // rewritten, so that the window manager, which cannot act on the map
+    // before, reads the centre gravity. The window is polished and made
+    // first, which keeps the hold short.
+    window->ensurePolished();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const qreal ratio = window->devicePixelRatioF();
+    const QPoint client = window->geometry().topLeft();
+    const uint32_t place[] = {static_cast<uint32_t>(std::lround(client.x() * ratio)),
+        static_cast<uint32_t>(std::lround(client.y() * ratio))};
+    xcb_grab_server(c);
+    window->show();
+    askCentreGravity(c, id);
+    // An XWayland server does not hold its window manager back (KWin on
+    // Wayland read Qt's gravity before the rewrite in about half of the
+    // starts). The same place asked for again, now under the centre gravity,
+    // puts the frame where it belongs before the window is first painted;
+    // where the window manager read the centre gravity already, nothing moves.
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+}
+
 void flush()
 {
     if (xcb_connection_t *c = connection())

@@ -31,6 +31,13 @@ std::optional<QMargins> extents(const QWidget *window);
 void requestExtents(
     QWidget *window, int waitMs, std::function<void(std::optional<QMargins>)> answered);
 
+// Shows a top-level window that is not shown yet, its client area where it
+// is, and asks the window manager to centre its frame, title bar included,
+// on the client area's centre (ICCCM's centre gravity): for a window whose
+// frame's size the window manager does not tell beforehand. Elsewhere
+// (Wayland, offscreen) the window is shown where it is.
+void showFrameCentred(QWidget *window);
+
 // Sends what the program has asked of the X server so far without waiting for
 // the event loop, which flushes only once it is idle.
 void flush();

@@ -154,7 +154,12 @@ void MapDocking::startDrag(const QMouseEvent *press)
     if (!m_model.dragging())
         return;
     m_map->grabMouse();
-    m_map->grabKeyboard();
+    // The keyboard is not grabbed: the keys come to the program's focused
+    // window anyway, and this filter sees them all. A grab of the X keyboard
+    // makes the window lose the focus and get it back (FocusOut and FocusIn
+    // of the grab and of its end), and KWin 5 takes the first as the program
+    // going inactive and hides the floating map, a utility window, at the
+    // drop.
     qApp->installEventFilter(this);
     m_outline->showAt(outline);
 }
@@ -195,8 +200,6 @@ void MapDocking::endDrag()
     qApp->removeEventFilter(this);
     if (m_map && QWidget::mouseGrabber() == m_map)
         m_map->releaseMouse();
-    if (m_map && QWidget::keyboardGrabber() == m_map)
-        m_map->releaseKeyboard();
     m_outline->hide();
 }
 

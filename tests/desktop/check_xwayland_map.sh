@@ -22,9 +22,17 @@ rt=
 trap 'stop_all; [ -z "$rt" ] || rm -rf "$rt"' EXIT
 failures=0
 skipped=0
+tried=()
 fail() { echo "FAIL [$comp]: $*"; failures=$((failures + 1)); }
 
 for comp in "${available[@]}"; do
+  # mutter 48 nested (Debian 13) shows a window elsewhere than XWayland has it
+  # (centred in its 800 x 600 output at 135, 160, where XWayland says 121, 109),
+  # so the host's pointer cannot be aimed at it from XWayland's coordinates.
+  if [ "$comp" = mutter ] && [ "$(mutter --version 2>/dev/null | sed -n 's/^mutter \([0-9]*\).*/\1/p')" -ge 48 ] 2>/dev/null; then
+    echo "mutter $(mutter --version | sed -n 's/^mutter //p') nested: its windows are not where XWayland has them; not tried"
+    skipped=$((skipped + 1)); continue
+  fi
   rt=$(mktemp -d /tmp/jezdomat-xwayland.XXXXXX); chmod 700 "$rt"
   start_xvfb 1280x900x24 "$rt"
   host=$xvfb_display
@@ -74,9 +82,14 @@ for comp in "${available[@]}"; do
   changed=$(compare -metric AE "$rt/before.png" "$rt/after.png" null: 2>&1)
   # The hint's text takes about a thousand pixels; a few may differ elsewhere
   # (the frame's shading as the activation settles).
-  [ "${changed%% *}" -lt 200 ] || fail "the map's hint stays after the pointer has left for the desktop ($changed pixels)"
+  # "1234 (0.01)"; ImageMagick 7.1.2 writes the count with a fraction.
+  changed=${changed%% *}
+  [ "${changed%%.*}" -lt 200 ] || fail "the map's hint stays after the pointer has left for the desktop ($changed pixels)"
   DISPLAY=$xw xdotool key alt+m; sleep 0.5
   # The main window's title bar dragged 120 px right and down: a move the program hears nothing of.
+  # Twice onto the title bar: back from the desktop, weston 14 takes the first
+  # motion as the pointer entering and a press right after it as no press.
+  xdotool mousemove $((x0 + 195)) $((y0 - 14)); sleep 0.3
   xdotool mousemove $((x0 + 200)) $((y0 - 14)); sleep 0.3; xdotool mousedown 1; sleep 0.2
   for i in 1 2 3 4 5 6; do xdotool mousemove $((x0 + 200 + i * 20)) $((y0 - 14 + i * 20)); sleep 0.1; done
   xdotool mouseup 1; sleep 1
@@ -101,11 +114,12 @@ for comp in "${available[@]}"; do
   xdotool mouseup 1; sleep 1.5
   floating=$(DISPLAY=$xw xdotool search --all --pid "$app" --onlyvisible --name '^ $' 2>/dev/null | head -1)
   [ -z "$floating" ] || fail "a drop on the map area where the window now is made the map float"
+  tried+=("$comp")
   stop_all
   rm -rf "$rt"; rt=
   unset XAUTHORITY
 
 done
 [ "$skipped" -lt ${#available[@]} ] || { echo "SKIP: no compositor could be driven"; exit 77; }
-[ "$failures" -eq 0 ] && echo "PASS: the map's drag through XWayland (${available[*]})"
+[ "$failures" -eq 0 ] && echo "PASS: the map's drag through XWayland (${tried[*]})"
 [ "$failures" -eq 0 ]
