@@ -6,6 +6,7 @@
 #include "panels/aboutpanel.h"
 #include "panels/accesscode.h"
 #include "support/asuser.h"
+#include "support/child.h"
 #include "support/pages.h"
 #include "support/widgettestmain.h"
 #include "trip/programinfo.h"
@@ -68,15 +69,12 @@ namespace {
 // From here on the process meets a sandbox that forbids memory files.
 bool withoutMemoryFiles()
 {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    return filtered({
+        load(offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_memfd_create, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    const sock_fprog program {sizeof filter / sizeof filter[0], filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-        && ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+        verdict(SECCOMP_RET_ERRNO | EPERM),
+        verdict(SECCOMP_RET_ALLOW),
+    });
 }
 
 // From here on the process sees no /proc, as in a sandbox that mounts none.
@@ -88,37 +86,6 @@ bool withoutProc()
     return ::unshare(CLONE_NEWNS | (::geteuid() == 0 ? 0 : CLONE_NEWUSER)) == 0
         && ::mount(nullptr, "/proc", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
         && ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
-}
-
-// Runs `act` in a child process; what it writes to the descriptor it is
-// given comes back in `said`. The child's wait status.
-int inChild(const std::function<void(int said)> &act, QByteArray &said)
-{
-    int channel[2];
-    if (::pipe2(channel, O_CLOEXEC) != 0)
-        return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        act(channel[1]);
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, n);
-    ::close(channel[0]);
-    int status = -1;
-    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-    return status;
-}
-
-// A child's way to end with what it has to say.
-[[noreturn]] void endWith(int said, const QString &text, int code)
-{
-    const QByteArray bytes = text.toUtf8();
-    if (::write(said, bytes.constData(), size_t(bytes.size())) < 0) { }
-    ::_exit(code);
 }
 
 } // namespace
